@@ -4,7 +4,6 @@
 
 ORBITDOTS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ORBITDOTS_ROOT
-source "$ORBITDOTS_ROOT/tests/support/announcement.sh"
 
 # Runs a command as root: directly when root already, otherwise through sudo.
 as_root() {
@@ -119,16 +118,10 @@ web_supported() {
     available emscripten
 }
 
-# Starts a private display server as the tests' fixtures start theirs (tests/support/daemon and
-# display-server: x, or wayland [SCALE]), for the benchmark and the screenshot, in FOLDER, and puts
-# what its clients need into this shell's environment. `tests/support/daemon stop FOLDER` ends it;
-# so does the end of the script that started it.
-start_display() {
-    local folder="$1"
-    shift
-    "$ORBITDOTS_ROOT/tests/support/daemon" start "$folder" \
-        "$ORBITDOTS_ROOT/tests/support/display-server" "$@"
-    use_announcement "$folder"
+# Runs a command in a private display server, as the tests start theirs (harness/servers.py: x,
+# or wayland [SCALE]), for the benchmark and the screenshot; the server ends with the command.
+in_display() {
+    /usr/bin/python3 "$ORBITDOTS_ROOT/harness/servers.py" "$@"
 }
 
 # What the dialogue fuzzer needs: clang, with its libFuzzer and sanitizer runtimes.
