@@ -13,6 +13,16 @@ CoutCapture::~CoutCapture() {
     std::cout.rdbuf(original);
 }
 
+::testing::AssertionResult framesShown(Scene& scene, Input& input, int frames) {
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (runFrame(scene, input) != FrameOutcome::Shown) {
+            return ::testing::AssertionFailure()
+                   << "frame " << frame << " of " << frames << " was not shown";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void DummyVideoTest::SetUp() {
     // SDL's own putenv: the same call on every platform. The text stays, as putenv wants.
     SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));

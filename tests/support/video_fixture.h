@@ -8,8 +8,10 @@
 #include <streambuf>
 #include <vector>
 
+#include "app/scene.h"
 #include "common/playfield.h"
 #include "expected_colours.h"
+#include "input/input.h"
 #include "screenshot.h"
 
 // Sends std::cout into a string for as long as it lives.
@@ -44,6 +46,9 @@ class SurfacePixels {
   private:
     SDL_Surface* surface;
 };
+
+// Runs frames with the keys held now: a failure, for the test to stop at, if one is not shown.
+[[nodiscard]] ::testing::AssertionResult framesShown(Scene& scene, Input& input, int frames = 1);
 
 // A test on SDL's dummy video driver, with the program's own 800 x 600 x 32 mode set, no keys
 // held and the speed back at 1.

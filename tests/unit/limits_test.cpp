@@ -38,11 +38,6 @@ TEST(Limits, RectangleFieldsKeepTheLow16Bits) {
 
 class LimitsOnScreen : public DummyVideoTest {
   protected:
-    void runFrames(Scene& scene, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_EQ(runFrame(scene, input), FrameOutcome::Shown);
-        }
-    }
     Input input;
     CoutCapture out;
 };
@@ -50,9 +45,9 @@ class LimitsOnScreen : public DummyVideoTest {
 TEST_F(LimitsOnScreen, SumsBelowTheLowerLimitSaturateThere) {
     Scene scene(900, kIntMin, 12);
     hold({SDLK_UP});
-    runFrames(scene, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getY(), kIntMin + 593);
-    runFrames(scene, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getY(), kIntMin + 592 + 593);
 }
 
@@ -67,7 +62,7 @@ TEST_F(LimitsOnScreen, SumsAboveTheUpperLimitSaturateThere) {
 
     Scene scene(-1, kIntMax, 12);
     hold({SDLK_DOWN, SDLK_RIGHT});
-    runFrames(scene, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getX(), 1);
     EXPECT_EQ(scene.player.getY(), 0);
 }
@@ -88,7 +83,7 @@ TEST_F(LimitsOnScreen, DifferencesSaturateAtThe32BitLimits) {
 TEST_F(LimitsOnScreen, WideOrbitAtTheLowerLimitRunsClean) {
     Scene scene(900, kIntMin + 10, 12);
     hold({SDLK_PAGEUP, SDLK_UP});
-    runFrames(scene, 200);
+    ASSERT_TRUE(framesShown(scene, input, 200));
     EXPECT_EQ(input.radius, 200);
     hold({SDLK_ESCAPE});
     EXPECT_EQ(runFrame(scene, input), FrameOutcome::RunEnded);

@@ -12,8 +12,6 @@ namespace {
 
 class OrbitTest : public DummyVideoTest {
   protected:
-    void frame(Scene& scene) { ASSERT_EQ(runFrame(scene, input), FrameOutcome::Shown); }
-
     static void expectDotAt(int x, int y) {
         EXPECT_TRUE(squareIs(x, y, 7, kBlackPixel)) << "no dot at " << x << "," << y;
     }
@@ -25,7 +23,7 @@ class OrbitTest : public DummyVideoTest {
 
 TEST_F(OrbitTest, OneDotAtPhaseZeroSitsBelowThePlayer) {
     Scene scene(400, 300, 1);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     expectDotAt(397, 327);
     EXPECT_EQ(countPixels(kBlackPixel), 49);
     EXPECT_EQ(scene.rtCenter.x, 400);
@@ -35,7 +33,7 @@ TEST_F(OrbitTest, OneDotAtPhaseZeroSitsBelowThePlayer) {
 TEST_F(OrbitTest, SineGoesToXAndCosineToY) {
     Scene scene(400, 300, 4);
     input.radius = 100;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     expectDotAt(397, 397);  // below
     expectDotAt(497, 297);  // right
     expectDotAt(397, 197);  // above
@@ -46,15 +44,16 @@ TEST_F(OrbitTest, SineGoesToXAndCosineToY) {
 TEST_F(OrbitTest, ThePhaseTurnsTheDotsCounterClockwise) {
     Scene scene(400, 300, 1);
     scene.angle = 87;
-    frame(scene);
-    frame(scene);  // phase 90: a quarter turn from below is to the right on the screen
+    ASSERT_TRUE(framesShown(scene, input));
+    // Phase 90: a quarter turn from below is to the right on the screen.
+    ASSERT_TRUE(framesShown(scene, input));
     expectDotAt(427, 297);
 }
 
 TEST_F(OrbitTest, OffsetsAreFormedProductFirst) {
     Scene scene(400, 300, 7);
     input.radius = 100;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     // The second of seven dots is 51 degrees on, not 7 x (360 / 7) = 49.
     const auto& dot = scene.dots[1];
     EXPECT_EQ(dot.x, 400 + 77 - 3);  // sin(51 deg) x 100 = 77.7
@@ -65,7 +64,7 @@ TEST_F(OrbitTest, CentresAreTruncatedNotRounded) {
     // sin(30 deg) x 30 is 14.999999999999998: the corner is at 11, not 12.
     Scene scene(0, 0, 1);
     scene.angle = 30;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.dots[0].x, 11);
     expectDotAt(11, 22);
     EXPECT_EQ(pixelAt(18, 22), kWhitePixel);
@@ -95,7 +94,7 @@ TEST_F(OrbitTest, TheOffsetIsRoundedBeforeThePlayerIsAdded) {
         Scene scene(100, 100, 1);
         input.radius = c.radius;
         scene.angle = c.angle;
-        frame(scene);
+        ASSERT_TRUE(framesShown(scene, input));
         const int x = c.onX ? c.centre : scene.rtCenter.x;
         const int y = c.onX ? scene.rtCenter.y : c.centre;
         expectDotAt(x - 3, y - 3);
@@ -108,7 +107,7 @@ TEST_F(OrbitTest, NegativeCentresAreTruncatedTowardZero) {
     Scene scene(0, 0, 1);
     input.radius = 3;
     scene.angle = 210;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.rtCenter.x, -1);
     EXPECT_EQ(scene.rtCenter.y, -2);
     EXPECT_EQ(scene.dots[0].x, -4 + 793);
@@ -119,7 +118,7 @@ TEST_F(OrbitTest, ACornerLeftOfTheFieldWrapsToTheRight) {
     // sin(270 deg) x 30 = -30: corner -33, wrapped 760; y: -3 wrapped 590.
     Scene scene(0, 0, 1);
     scene.angle = 270;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.dots[0].x, 760);
     EXPECT_EQ(scene.dots[0].y, 590);
     expectDotAt(760, 590);
@@ -134,9 +133,9 @@ TEST_F(OrbitTest, DotsArePlacedAroundThePlayerBeforeItWraps) {
     speed = 25;
     scene.angle = 27;
     hold({SDLK_LEFT});
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     ASSERT_EQ(scene.player.getX(), 0);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getX(), 743);
     EXPECT_EQ(scene.dots[0].x, 753);
     expectDotAt(753, 318);
@@ -146,7 +145,7 @@ TEST_F(OrbitTest, DotsArePlacedAroundThePlayerBeforeItWraps) {
 TEST_F(OrbitTest, RadiusZeroStacksEveryDotUnderTheRedOne) {
     Scene scene(400, 300, 12);
     input.radius = 0;
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     for (const SDL_Rect& dot : scene.dots) {
         EXPECT_EQ(dot.x, 397);
         EXPECT_EQ(dot.y, 297);
@@ -157,22 +156,18 @@ TEST_F(OrbitTest, RadiusZeroStacksEveryDotUnderTheRedOne) {
 
 TEST_F(OrbitTest, AFullTurnTakes120Frames) {
     Scene scene(400, 300, 12);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     const std::vector<unsigned long> first = picture();
-    for (int i = 1; i < 120; ++i) {
-        frame(scene);
-    }
+    ASSERT_TRUE(framesShown(scene, input, 119));
     EXPECT_EQ(scene.angle, 0);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_TRUE(picture() == first);
 }
 
 TEST_F(OrbitTest, PageUpWidensTheOrbit) {
     Scene scene(400, 300, 1);
     hold({SDLK_PAGEUP});
-    for (int i = 0; i < 10; ++i) {
-        frame(scene);
-    }
+    ASSERT_TRUE(framesShown(scene, input, 10));
     // Radius 40 at phase 27: sin 18.2, cos 35.6.
     EXPECT_EQ(scene.dots[0].x, 400 + 18 - 3);
     EXPECT_EQ(scene.dots[0].y, 300 + 35 - 3);
@@ -180,8 +175,8 @@ TEST_F(OrbitTest, PageUpWidensTheOrbit) {
 
 TEST_F(OrbitTest, NoDotsMeansNothingBlack) {
     Scene scene(400, 300, 0);
-    frame(scene);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_TRUE(scene.dots.empty());
     EXPECT_EQ(countPixels(kBlackPixel), 0);
     EXPECT_EQ(scene.angle, 6) << "the phase turns even with no dots";
@@ -192,10 +187,10 @@ TEST_F(OrbitTest, ADotCutAtTheBorderKeepsItsSizeForLaterFrames) {
     // wrapping to come back, and lies wholly above the surface in the first two.
     CoutCapture out;
     Scene scene(900, -1300, 1);
-    frame(scene);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(countPixels(kBlackPixel), 0);
-    frame(scene);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.dots[0].w, 7);
     EXPECT_EQ(scene.dots[0].h, 7);
     expectDotAt(scene.dots[0].x, scene.dots[0].y);

@@ -14,13 +14,6 @@ namespace {
 
 class SteeredDotTest : public DummyVideoTest {
   protected:
-    // Runs frames with the keys currently held; every one of them must go on.
-    static void runFrames(Scene& scene, Input& input, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_EQ(runFrame(scene, input), FrameOutcome::Shown);
-        }
-    }
-
     static void expectRedDotAt(int x, int y) {
         EXPECT_TRUE(squareIs(x, y, 2, kRedPixel)) << "no red dot at " << x << "," << y;
         EXPECT_EQ(countPixels(kRedPixel), 4) << "the red dot is 2 x 2 and alone";
@@ -31,7 +24,7 @@ class SteeredDotTest : public DummyVideoTest {
 
 TEST_F(SteeredDotTest, FirstFrameShowsTheRedDotAtTheStartOnWhite) {
     Scene scene(100, 200, 0);
-    runFrames(scene, input, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     expectRedDotAt(100, 200);
     EXPECT_EQ(countPixels(kWhitePixel), 800 * 600 - 4);
 }
@@ -39,10 +32,10 @@ TEST_F(SteeredDotTest, FirstFrameShowsTheRedDotAtTheStartOnWhite) {
 TEST_F(SteeredDotTest, HeldRightMovesOnePixelPerFrameAtSpeedOne) {
     Scene scene(100, 200, 0);
     hold({SDLK_RIGHT});
-    runFrames(scene, input, 5);
+    ASSERT_TRUE(framesShown(scene, input, 5));
     expectRedDotAt(105, 200);
     releaseAll();
-    runFrames(scene, input, 3);
+    ASSERT_TRUE(framesShown(scene, input, 3));
     expectRedDotAt(105, 200);
 }
 
@@ -50,7 +43,7 @@ TEST_F(SteeredDotTest, InvalidStartIsCorrectedWithItsConsoleLines) {
     CoutCapture out;
     Scene scene(793, 0, 0);
     EXPECT_EQ(out.text(), kXCorrected);
-    runFrames(scene, input, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     expectRedDotAt(0, 0);
 }
 
@@ -73,7 +66,7 @@ TEST_P(SteeredDotEdgeTest, OneFrameAcrossTheEdge) {
     Scene scene(c.startX, c.startY, 0);
     speed = c.frameSpeed;
     hold(c.keys);
-    runFrames(scene, input, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getX(), c.endX);
     EXPECT_EQ(scene.player.getY(), c.endY);
     expectRedDotAt(c.endX, c.endY);
@@ -97,10 +90,10 @@ TEST_F(SteeredDotTest, AboveTheFieldTheDotIsCutOnlyForTheFrameItIsOutside) {
     // y goes unchecked when x is invalid: -700 wraps to -107, above the surface, for one frame.
     CoutCapture out;
     Scene scene(900, -700, 0);
-    runFrames(scene, input, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     EXPECT_EQ(scene.player.getY(), -107);
     EXPECT_EQ(countPixels(kRedPixel), 0);
-    runFrames(scene, input, 1);
+    ASSERT_TRUE(framesShown(scene, input));
     expectRedDotAt(0, 486);
 }
 
