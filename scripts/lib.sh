@@ -1,6 +1,6 @@
 # Shared by the scripts: where the project is; the Debian packages each part needs, installed only
 # when missing; what Debian release this is and what it has; the Windows SDL cross-built and the
-# arm64 SDL unpacked; and a display server started as the tests start theirs.
+# arm64 SDL unpacked.
 
 ORBITDOTS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ORBITDOTS_ROOT
@@ -71,12 +71,12 @@ debian_release() {
 # whose commit a development build takes its version.
 PROGRAM_PACKAGES=(g++ cmake ninja-build pkg-config libsdl1.2-dev git)
 
-# What the tests need beyond that: GoogleTest, a real X server with a way to press keys (XTEST)
-# and read the window back, a Wayland compositor (sway) with a way to find windows (jq over its
-# IPC) and read them back (grim) and what the tests' virtual keyboard is built with, and the
-# Korean locales' sources (the tests' fixture makes the locales).
-TEST_PACKAGES=(googletest libgtest-dev nlohmann-json3-dev xvfb xauth libx11-dev libxtst-dev sway
-    jq grim libwayland-dev libxkbcommon-dev locales)
+# What the tests need beyond that: GoogleTest; pytest, with Xlib to press keys (XTEST) in a real X
+# server and read its windows back, and numpy to compare what it read; a Wayland compositor
+# (sway) with a way to read windows back (grim) and what the tests' virtual keyboard is built
+# with; and the Korean locales' sources (a fixture of the tests makes the locales).
+TEST_PACKAGES=(googletest libgtest-dev python3-pytest python3-xlib python3-numpy xvfb xauth sway
+    grim libwayland-dev libxkbcommon-dev locales)
 # GNOME's compositor with Xwayland, for the check that the program opens a native Wayland window
 # in it: where SDL 1.2 runs over SDL 3 (testing), which chooses Wayland there.
 GNOME_PACKAGES=(mutter dbus-daemon xwayland)
@@ -104,7 +104,7 @@ PACKAGE_TEST_PACKAGES=(lintian man-db desktop-file-utils appstream)
 WEB_PACKAGES=(emscripten node-acorn zip)
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-# What testing the page needs: Selenium and PIL for the driver, and fonts for the Korean console;
+# What testing the page needs: Selenium, PIL to read screenshots, and fonts for the Korean console;
 # each browser with what drives it: Chromium through its chromedriver, Firefox through the
 # WebDriver BiDi it speaks itself, over a WebSocket, and WebKitGTK's MiniBrowser (in the library's
 # package) through WebKitWebDriver, in an Xvfb of its own. (Nothing is fetched at run time.)
@@ -292,9 +292,8 @@ ensure_windows_sdl() {
 
 # What cross-building for arm64 and running it here needs: Debian's cross toolchain, qemu's user
 # mode, and the arm64 libraries (multiarch) that the program and its tests load: both SDL 1.2
-# runtimes the release ships, X11 with XTEST, the C++ runtime.
-ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libsdl1.2debian:arm64 libx11-dev:arm64
-    libxtst-dev:arm64 libstdc++6:arm64)
+# runtimes the release ships, the C++ runtime.
+ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libsdl1.2debian:arm64 libstdc++6:arm64)
 
 # Lets apt install packages of another architecture (multiarch), when it does not yet.
 ensure_architecture() {

@@ -1,5 +1,6 @@
 #include "video_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -67,25 +68,15 @@ Uint32 SurfacePixels::at(int x, int y) const {
     return value;
 }
 
-bool SurfacePixels::rowIs(const Screenshot& shot, int y) const {
-    for (int x = 0; x < shot.width; ++x) {
-        if (at(x, y) != shot.at(x, y)) {
-            return false;
+std::vector<Uint32> SurfacePixels::all() const {
+    std::vector<Uint32> pixels;
+    pixels.reserve(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            pixels.push_back(at(x, y));
         }
     }
-    return true;
-}
-
-Screenshot SurfacePixels::shot() const {
-    Screenshot shot{surface->w, surface->h, {}};
-    shot.pixels.reserve(static_cast<std::size_t>(shot.width) *
-                        static_cast<std::size_t>(shot.height));
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            shot.pixels.push_back(at(x, y));
-        }
-    }
-    return shot;
+    return pixels;
 }
 
 Uint32 DummyVideoTest::pixelAt(int x, int y) {
@@ -106,5 +97,6 @@ bool DummyVideoTest::squareIs(int x, int y, int side, Uint32 colour) {
 }
 
 int DummyVideoTest::countPixels(Uint32 colour) {
-    return SurfacePixels().shot().count(colour);
+    const std::vector<Uint32> pixels = SurfacePixels().all();
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
 }

@@ -12,7 +12,6 @@
 #include "common/playfield.h"
 #include "expected_colours.h"
 #include "input/input.h"
-#include "screenshot.h"
 
 // Sends std::cout into a string for as long as it lives.
 class CoutCapture {
@@ -29,7 +28,7 @@ class CoutCapture {
 };
 
 // The pixels of the video surface, read where they are: the surface stays locked while the object
-// lives. On SDL's dummy driver a pixel is 0xRRGGBB, as in a Screenshot.
+// lives. On SDL's dummy driver a pixel is 0xRRGGBB.
 class SurfacePixels {
   public:
     explicit SurfacePixels(SDL_Surface* read = screen);
@@ -38,10 +37,8 @@ class SurfacePixels {
     SurfacePixels& operator=(const SurfacePixels&) = delete;
 
     Uint32 at(int x, int y) const;
-    // Whether row y is the shot's row y.
-    bool rowIs(const Screenshot& shot, int y) const;
-    // A copy of the whole picture.
-    Screenshot shot() const;
+    // A copy of the whole picture, row by row.
+    std::vector<Uint32> all() const;
 
   private:
     SDL_Surface* surface;

@@ -16,7 +16,7 @@ class OrbitTest : public DummyVideoTest {
         EXPECT_TRUE(squareIs(x, y, 7, kBlackPixel)) << "no dot at " << x << "," << y;
     }
 
-    static std::vector<unsigned long> picture() { return SurfacePixels().shot().pixels; }
+    static std::vector<Uint32> picture() { return SurfacePixels().all(); }
 
     Input input;
 };
@@ -157,7 +157,7 @@ TEST_F(OrbitTest, RadiusZeroStacksEveryDotUnderTheRedOne) {
 TEST_F(OrbitTest, AFullTurnTakes120Frames) {
     Scene scene(400, 300, 12);
     ASSERT_TRUE(framesShown(scene, input));
-    const std::vector<unsigned long> first = picture();
+    const std::vector<Uint32> first = picture();
     ASSERT_TRUE(framesShown(scene, input, 119));
     EXPECT_EQ(scene.angle, 0);
     ASSERT_TRUE(framesShown(scene, input));

@@ -1,0 +1,271 @@
+"""The game in a real window, read back and played as a user plays it, wherever matrix.py runs
+it: in X and Wayland on each SDL 1.2 runtime, under Wine, as the page in each browser, and
+installed from its package. Every picture read is exactly a frame of the program's frame step
+(the oracle)."""
+import signal
+
+import pytest
+
+import pictures
+from game import MAX_RADIUS, MAX_SPEED, FIELD_WIDTH
+from servers import wait_until
+from texts import DISPLAY_LOST, GUIDE_AND_PROMPTS, X_CORRECTED
+
+PATIENCE = 60
+
+
+@pytest.mark.start_and_end
+@pytest.mark.touch
+def test_start_frames_are_exactly_those_the_frame_step_draws(row, game):
+    game.start('100 200\nn\n12\n', 12)
+    sample = game.exact_read()
+    for _ in range(2):
+        # The next frame the window shows: a program that froze shows none.
+        earlier = sample.picture
+        assert wait_until(lambda: game.capture().picture != earlier, PATIENCE, 0), \
+            'the window shows the same picture all along'
+        sample = game.exact_read()
+        assert (sample.x, sample.y) == (100, 200)
+
+
+@pytest.mark.keys
+def test_the_window_is_named_after_the_game_and_carries_its_icon(row, game, sdl2_based):
+    game.start('400 300\nn\n1\n', 1)
+    labels = game.session.labels(game.window)
+    assert labels['title'] == 'orbitdots'
+    if not game.session.carries_icons:
+        # A Wayland window names its application instead, and desktops find the icon of the
+        # desktop entry of that name; the page names its icon.
+        assert labels['application id'] == 'orbitdots'
+        return
+    # The SDL2-based runtime sets no icon name (SDL 2 has none); desktops then show the name.
+    # Under Wine the Windows runtime is the classic one.
+    assert labels['icon name'] == ('' if sdl2_based else 'orbitdots')
+    assert labels['icon centre'] == pictures.RED, \
+        "no icon, or not the game's: the red dot sits at its centre"
+
+
+@pytest.mark.keys
+@pytest.mark.touch
+def test_held_right_moves_one_pixel_each_frame_and_stops_when_released(row, game):
+    game.start('300 300\nn\n1\n', 1)
+    game.press('Right')
+
+    def moved_a_pixel_a_frame(earlier, later, frames):
+        assert (later.x - earlier.x, later.y) == (frames, 300)
+        return True
+    # The frame under way may have read the keys just before the press; every later one sees it.
+    assert game.pairs_of_reads(game.exact_read(), 2, moved_a_pixel_a_frame) == 2
+    game.release('Right')
+    stopped = game.read_after(game.exact_read(), 2)
+    assert game.read_after(stopped, 3).x == stopped.x, 'the dot moves on without the key'
+
+
+@pytest.mark.keys
+@pytest.mark.touch
+def test_held_up_and_right_move_diagonally_one_pixel_each_frame(row, game):
+    """Two arrows at once, as a thumb on a diagonal of the page's pad holds them."""
+    game.start('300 300\nn\n1\n', 1)
+    game.press('Up')
+    game.press('Right')
+
+    def moved_diagonally(earlier, later, frames):
+        assert (later.x - earlier.x, earlier.y - later.y) == (frames, frames)
+        return True
+    # The frame under way may have read the keys before the presses; every later one sees both.
+    assert game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, moved_diagonally) == 2
+    game.release('Right')
+    game.release('Up')
+
+
+@pytest.mark.keys
+def test_passing_the_right_edge_comes_back_at_the_left(row, game):
+    game.start('780 300\nn\n0\n', 0)
+    game.press('Right')
+    samples = [game.exact_read()]
+
+    def came_in_at_the_left():
+        samples.append(game.exact_read())
+        assert samples[-1].y == 300
+        return samples[-1].x < 100
+    wait_until(came_in_at_the_left, PATIENCE, 0)
+    game.release('Right')
+    assert samples[-1].x < 100, 'moving right from 780, the dot never came in at the left'
+
+
+@pytest.mark.keys
+@pytest.mark.touch
+def test_held_page_up_widens_the_orbit_to_its_limit(row, game):
+    game.start('400 300\nn\n12\n', 12)
+    game.press('Prior')
+    game.radius = MAX_RADIUS
+
+    def at_the_widest():
+        # Only a picture that is wide enough is worth comparing with the frames at radius 200.
+        sample = game.capture()
+        return (sample.picture.farthest(pictures.BLACK, (sample.x, sample.y)) >= MAX_RADIUS
+                and game.oracle.phase_shown(sample.picture, game.dots, game.radius) is not None)
+    assert wait_until(at_the_widest, PATIENCE, 0), 'the orbit never reached radius 200 exactly'
+    game.release('Prior')
+    after = game.exact_read()
+    assert (after.x, after.y) == (400, 300)
+
+
+@pytest.mark.keys
+@pytest.mark.parametrize('key', [pytest.param('KP_Add', marks=pytest.mark.touch), 'equal'])
+def test_held_speed_key_raises_the_speed_to_thirty_pixels_a_frame(row, game, key):
+    """Keypad + and, on keyboards without a keypad, the = key beside the main row's digits."""
+    game.start('100 300\nn\n1\n', 1)
+    game.press(key)
+    game.read_after(game.exact_read(), MAX_SPEED + 2)
+    game.release(key)
+    game.press('Right')
+
+    # A frame in which the dot wraps around is drawn around the unwrapped position, so it is no
+    # still frame; pairs that cross the edge are passed over.
+    def moved_thirty_a_frame(earlier, later, frames):
+        if earlier.x + MAX_SPEED * frames >= FIELD_WIDTH:
+            return False
+        assert (later.x - earlier.x, later.y) == (MAX_SPEED * frames, 300)
+        return True
+    checked = game.pairs_of_reads(game.exact_read(), 2, moved_thirty_a_frame)
+    game.release('Right')
+    assert checked == 2, 'no two reads of the moving dot between the edges'
+
+
+@pytest.mark.keys
+def test_comma_answer_and_yes_give_the_position_and_inertia(row, game):
+    game.start('100,200\nyes\n1\n', 1)
+    first = game.exact_read()
+    assert (first.x, first.y) == (100, 200)
+    game.press('Right')
+    wait_until(lambda: game.capture().x >= 104, PATIENCE, 0)
+    game.release('Right')
+    # Without the key the dot keeps one velocity, the same in every pair of reads.
+    velocities = set()
+
+    def kept_its_velocity(earlier, later, frames):
+        if later.x <= earlier.x:
+            return False
+        assert (later.x - earlier.x) % frames == 0 and later.y == 200
+        velocities.add((later.x - earlier.x) // frames)
+        return True
+    assert game.pairs_of_reads(game.read_still_frame(), 2, kept_its_velocity) == 2, \
+        'with inertia the dot should keep moving'
+    assert len(velocities) == 1, f'the dot changed its velocity: {velocities}'
+
+
+@pytest.mark.start_and_end
+@pytest.mark.touch
+def test_escape_ends_with_status_zero_and_closes_the_window(row, game):
+    game.start('793 0\nn\n3\n', 3)
+    game.press('Escape')
+    game.expect_end_with_status_zero()
+    game.release('Escape')
+    assert game.run.output() == GUIDE_AND_PROMPTS + X_CORRECTED
+
+
+@pytest.mark.pad
+def test_the_dpad_and_the_stick_steer_one_pixel_each_frame_and_back_ends(row, game, pad):
+    """A game pad, one more way to hold the keys: faked below SDL, as SDL reads a pad."""
+    game.start('300 300\nn\n1\n', 1)
+    game.hold_pad('dpad-right', True)
+
+    def moved_right(earlier, later, frames):
+        assert (later.x - earlier.x, later.y) == (frames, 300)
+        return True
+    assert game.pairs_of_reads(game.exact_read(), 2, moved_right) == 2
+    game.hold_pad('dpad-right', False)
+    game.hold_pad('stick-up', True)
+    turned = game.read_after(game.exact_read(), 2)
+
+    def moved_up(earlier, later, frames):
+        assert earlier.y - later.y == frames
+        assert later.x == turned.x, 'the d-pad still holds Right'
+        return True
+    assert game.pairs_of_reads(turned, 2, moved_up) == 2
+    game.hold_pad('stick-up', False)
+    game.hold_pad('back', True)
+    game.expect_end_with_status_zero()
+
+
+@pytest.mark.keys
+@pytest.mark.parametrize('num_lock', [pytest.param(False, id='off', marks=pytest.mark.touch),
+                                      pytest.param(True, id='on')])
+def test_keypad_two_keeps_the_dot_moving_and_keypad_one_stops_it(row, game, num_lock):
+    """Inertia on with keypad 2, off with keypad 1: with NumLock off, as on a fresh X server, the
+    keypad sends its other keys (End, Down), which must still count as keypad 1 and 2."""
+    game.start('300 300\nn\n1\n', 1)
+    if num_lock:
+        game.press('Num_Lock')
+        game.release('Num_Lock')
+    assert game.session.num_lock_on() == num_lock
+    game.press('KP_2')
+    # The frame under way may have read the keys just before the press: two frames on, one
+    # that read them after it has been drawn.
+    game.read_after(game.exact_read(), 2)
+    game.release('KP_2')
+    game.press('Right')
+    wait_until(lambda: game.capture().x != 300, PATIENCE, 0)
+    game.release('Right')
+    # Nothing is held now: with inertia on, the dot keeps moving.
+    released = game.read_after(game.read_still_frame(), 1)
+    assert game.read_after(released, 2).x != released.x, 'keypad 2 did not switch inertia on'
+    game.press('KP_1')
+    stopped = game.read_after(game.read_still_frame(), 2)
+    game.release('KP_1')
+    assert game.read_after(stopped, 3).x == stopped.x, 'keypad 1 did not switch inertia off'
+
+
+@pytest.mark.hidpi
+def test_at_scale_two_each_pixel_of_the_game_is_a_sharp_block_of_four(row, game):
+    """On a HiDPI display, a Wayland output or a browser's screen at scale 2: the window keeps
+    its 800 x 600 as the desktop (the page) counts it, and each pixel of the game is a sharp
+    2 x 2 block of the screen's, no smoothed edge anywhere."""
+    game.start('100 200\nn\n12\n', 12)
+    pixels = game.session.pixels(game.window)
+    assert pixels.shape == (1200, 1600)
+    blurred, picture = pictures.sharp_blocks(pixels, 2)
+    assert blurred == 0, 'game pixels that are no sharp 2 x 2 block'
+    assert game.oracle.phase_shown(picture, game.dots, game.radius) is not None, \
+        'no frame of the frame step'
+    game.press('Escape')
+    game.expect_end_with_status_zero()
+    game.release('Escape')
+
+
+@pytest.mark.lost_display
+def test_losing_the_display_ends_the_run_with_status_one(row, game):
+    """As when the session crashes or ends under the program: a line and status 1, soon, and
+    neither a crash nor a hang. (The program notices within a frame or two.)"""
+    game.start('100 200\nn\n3\n', 3)
+    assert game.session.kill_server(), "this session's server cannot be killed"
+    assert game.run.wait(10) == 1, game.run.errors()
+    # The program's line is the last: the libraries under it may have their say first (Xlib's
+    # own line, as it ends the program when its X server has gone).
+    assert game.run.errors().splitlines(keepends=True)[-1] == DISPLAY_LOST + '\n', \
+        f'no line that says why: {game.run.errors()}'
+
+
+@pytest.mark.sigterm
+def test_sigterm_ends_with_status_zero_and_closes_the_window(row, game):
+    game.start('100 200\nn\n3\n', 3)
+    game.run.send_signal(signal.SIGTERM)
+    game.expect_end_with_status_zero()
+
+
+@pytest.mark.oracle
+@pytest.mark.parametrize('frames_before, looks_like', [(60, [180]), (62, [189])])
+def test_a_frame_in_which_the_dot_wraps_around_gives_no_phase(row, oracle, frames_before,
+                                                              looks_like):
+    """Drawn around the position before the wrap-around, such a frame may look just like the
+    still frame of another phase, and would count a frame too few; so it counts as none. A
+    still frame beside the edge counts."""
+    frames = oracle.frames('792 300\nn\n1\n', ((),) * frames_before + (('right',),))
+    wrapping = frames[-1]
+    assert (wrapping.phase, wrapping.player) == (3 * frames_before, (0, 300))
+    assert [frame.phase for frame in oracle.still_frames(0, 300, 1, 30)
+            if frame.picture == wrapping.picture] == looks_like
+    assert oracle.phase_shown(wrapping.picture, 1, 30) is None
+    still = oracle.still_frames(1, 300, 1, 30)[frames_before]
+    assert oracle.phase_shown(still.picture, 1, 30) == 3 * frames_before
