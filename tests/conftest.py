@@ -28,7 +28,8 @@ from program import Program  # noqa: E402
 from servers import display_server, environment_with, web_server  # noqa: E402
 
 GROUPS = ('console', 'posix_console', 'end_of_input', 'start_and_end', 'keys', 'pad',
-          'lost_display', 'sigterm', 'hidpi', 'touch', 'gnome', 'page', 'oracle')
+          'lost_display', 'close_request', 'sigterm', 'hidpi', 'touch', 'gnome', 'page',
+          'oracle')
 # The touch screens a browser shows the page as: width, height and device pixels a pixel.
 DEVICES = {'phone': (390, 844, 3), 'tablet': (1024, 768, 2)}
 

@@ -53,10 +53,11 @@ chromium-pages   emscripten        chromium             page-file    web
 # pad where it is faked; at a screen's scale of 2 where a session has one; the start and end,
 # which the other releases run, and the page from a web server; by touch, those that keys cover.
 GROUPS = {
-    'x': 'console posix_console end_of_input start_and_end keys pad lost_display sigterm oracle',
-    'compat': 'console posix_console end_of_input start_and_end keys pad lost_display sigterm '
-              'oracle',
-    'wayland': 'start_and_end keys lost_display sigterm hidpi',
+    'x': 'console posix_console end_of_input start_and_end keys pad lost_display close_request '
+         'sigterm oracle',
+    'compat': 'console posix_console end_of_input start_and_end keys pad lost_display '
+              'close_request sigterm oracle',
+    'wayland': 'start_and_end keys lost_display close_request sigterm hidpi',
     'gnome': 'gnome',
     'wine': 'console end_of_input start_and_end keys',
     'installed': 'start_and_end sigterm',

@@ -19,7 +19,8 @@ bool startVideo(std::ostream& err);
 // Shuts SDL down, which closes the window and ends the surface in `screen`.
 void stopVideo();
 
-// Whether the display that the window is on has gone away. Only asked after SDL's request to
-// quit, which is how SDL tells of it on Wayland; Xlib ends the program itself when an X server
-// goes away. On Wayland it may take up to 200 ms to be sure that the compositor stays.
+// Whether the display that the window is on has gone away. Only asked while a request to quit
+// waits, which is how SDL tells of it on Wayland, and how it passes on the window's close button,
+// which the game ignores; Xlib ends the program itself when an X server goes away. It costs a look
+// at the program's connection, and no wait.
 bool displayGone();

@@ -40,8 +40,10 @@ void restoreDefaultStopHandlers();
 // Whether a stop request has arrived since the handlers were installed.
 bool stopRequested();
 
-// Whether the Wayland compositor that SDL connects to has gone away: its socket takes no more
-// connections, as when a session ends or its compositor crashes. Never on Windows.
+// Whether the Wayland compositor that SDL connects to has gone away, as when a session ends or
+// its compositor crashes: it has closed its connection with the program (a compositor that is
+// ending does so before its socket refuses others), or, where the program's connection cannot be
+// found, its socket takes no more. Never on Windows.
 bool waylandCompositorGone();
 
 // Settings for the SDL runtime that must be in place before SDL starts: the lightest way to show

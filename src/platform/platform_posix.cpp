@@ -1,5 +1,7 @@
+#include <dirent.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -64,6 +67,74 @@ void setStopHandler(void (*handler)(int)) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// Where the Wayland client library looks for the compositor: WAYLAND_DISPLAY, a socket's path or
+// its name in XDG_RUNTIME_DIR, "wayland-0" when it is unset or empty. Empty where it has no
+// runtime folder to look in.
+std::string waylandSocketPath() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+    std::string path = name != nullptr && *name != '\0' ? name : "wayland-0";
+    if (path.front() != '/') {
+        if (runtimeFolder == nullptr) {
+            return {};
+        }
+        path = std::string(runtimeFolder) + "/" + path;
+    }
+    return path.size() < sizeof(sockaddr_un::sun_path) ? path : std::string();
+}
+
+// Whether the file descriptor is a connection to the Unix socket at `path`.
+bool connectedTo(int fd, const std::string& path) {
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path)) {
+        return false;
+    }
+    const std::size_t named = length - offsetof(sockaddr_un, sun_path);
+    return path.compare(0, std::string::npos, peer.sun_path, strnlen(peer.sun_path, named)) == 0;
+}
+
+// The Wayland client library's connection to the compositor at `path` in this process, or -1
+// where it has none (as where its socket was handed over in WAYLAND_SOCKET). Looked for once;
+// later asked only whether it still is that.
+int waylandConnection(const std::string& path) {
+    static int found = -1;
+    if (found >= 0 && connectedTo(found, path)) {
+        return found;
+    }
+    found = -1;
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) {
+        return found;
+    }
+    while (const dirent* entry = readdir(fds)) {
+        const int fd = static_cast<int>(std::strtol(entry->d_name, nullptr, 10));
+        if (fd != dirfd(fds) && entry->d_name[0] != '.' && connectedTo(fd, path)) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(fds);
+    return found;
+}
+
+// Whether the socket at `path` takes no connections, as once its compositor has gone.
+bool socketRefuses(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return false;
+    }
+    const bool refused =
+        connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        (errno == ECONNREFUSED || errno == ENOENT);
+    close(probe);
+    return refused;
+}
+
 }  // namespace
 
 std::string consoleCodeset() {
@@ -109,32 +180,17 @@ bool stopRequested() {
 }
 
 bool waylandCompositorGone() {
-    // Where the Wayland client library looks for the compositor: WAYLAND_DISPLAY, a socket's
-    // path or its name in XDG_RUNTIME_DIR, "wayland-0" when it is unset or empty.
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
-    std::string path = name != nullptr && *name != '\0' ? name : "wayland-0";
-    if (path.front() != '/') {
-        if (runtimeFolder == nullptr) {
-            return false;
-        }
-        path = std::string(runtimeFolder) + "/" + path;
-    }
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) {
+    const std::string path = waylandSocketPath();
+    if (path.empty()) {
         return false;
     }
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-        return false;
+    const int connection = waylandConnection(path);
+    if (connection < 0) {
+        return socketRefuses(path);
     }
-    const bool refused =
-        connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-        (errno == ECONNREFUSED || errno == ENOENT);
-    close(probe);
-    return refused;
+    // The compositor closes its end as it ends: the program's end then hangs up.
+    pollfd watched{connection, POLLRDHUP, 0};
+    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0;
 }
 
 bool prepareSdlEnvironment() {

@@ -11,7 +11,7 @@ import struct
 import subprocess
 import tempfile
 
-from Xlib import X, XK, Xatom, Xutil, display as xdisplay, error as xerror
+from Xlib import X, XK, Xatom, Xutil, display as xdisplay, error as xerror, protocol
 from Xlib.ext import xtest
 
 import pictures
@@ -116,6 +116,14 @@ class XSession:
                                  0xFFFFFFFF)
         return int.from_bytes(pixel.data[:4], 'little') & 0xFFFFFF
 
+    def request_close(self, window):
+        """What a window manager's close button sends the window."""
+        delete = self.x.intern_atom('WM_DELETE_WINDOW')
+        window.send_event(protocol.event.ClientMessage(
+            window=window, client_type=self.x.intern_atom('WM_PROTOCOLS'),
+            data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+        self.x.sync()
+
     def kill_server(self):
         """Ends the X server at once, as when a session crashes: only a server of its own."""
         if self.shared:
@@ -130,7 +138,7 @@ class XSession:
 
 
 # The evdev codes of the keys the tests press, by their X names.
-EVDEV_CODES = {'Escape': 1, 'equal': 13, 'minus': 12, 'KP_Subtract': 74, 'KP_Add': 78,
+EVDEV_CODES = {'Escape': 1, 'a': 30, 'equal': 13, 'minus': 12, 'KP_Subtract': 74, 'KP_Add': 78,
                'KP_1': 79, 'KP_2': 80, 'Num_Lock': 69, 'Up': 103, 'Prior': 104, 'Left': 105,
                'Right': 106, 'Down': 108, 'Next': 109}
 
@@ -213,6 +221,11 @@ class WaylandSession:
     def labels(self, window):
         node = next(node for node in self.windows() if node.get('id') == window)
         return {'title': node.get('name'), 'application id': node.get('app_id')}
+
+    def request_close(self, window):
+        """The close that sway's kill sends the window, as its close button would."""
+        subprocess.run(['swaymsg', f'[con_id={window}]', 'kill'], check=True,
+                       capture_output=True, env=environment_with(self.environment))
 
     def kill_server(self):
         self.server.kill()

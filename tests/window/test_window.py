@@ -3,6 +3,7 @@ it: in X and Wayland on each SDL 1.2 runtime, under Wine, as the page in each br
 installed from its package. Every picture read is exactly a frame of the program's frame step
 (the oracle)."""
 import signal
+import time
 
 import pytest
 
@@ -234,11 +235,40 @@ def test_at_scale_two_each_pixel_of_the_game_is_a_sharp_block_of_four(row, game)
     game.release('Escape')
 
 
+def back_up_the_queue(game):
+    """100 events of a key the game ignores, in the queue from which each frame takes one: fewer
+    than the 128 it holds, so that a close request after them finds room behind them."""
+    for _ in range(50):
+        game.press('a')
+        game.release('a')
+
+
+@pytest.mark.close_request
+def test_a_close_request_behind_a_backed_up_queue_does_nothing_and_costs_nothing(row, game):
+    """The window's close button does nothing, and the frames keep their pace all the while the
+    request waits in the queue. At 20 ms a frame, 50 frames take a second; a program that spent
+    a fifth of a second on each frame for the request would take ten."""
+    game.start('100 200\nn\n1\n', 1)
+    back_up_the_queue(game)
+    game.session.request_close(game.window)
+    started = time.monotonic()
+    game.read_after(game.read_still_frame(), 50)
+    assert time.monotonic() - started < 5, 'the frames slowed down for the close request'
+    assert game.run.running() and game.session.find_window() is not None
+    game.press('Escape')
+    game.expect_end_with_status_zero()
+
+
 @pytest.mark.lost_display
-def test_losing_the_display_ends_the_run_with_status_one(row, game):
+@pytest.mark.parametrize('queue', ['idle', 'backed up', 'backed up behind a close request'])
+def test_losing_the_display_ends_the_run_with_status_one(row, game, queue):
     """As when the session crashes or ends under the program: a line and status 1, soon, and
-    neither a crash nor a hang. (The program notices within a frame or two.)"""
+    neither a crash nor a hang, whatever waits in the queue."""
     game.start('100 200\nn\n3\n', 3)
+    if queue != 'idle':
+        back_up_the_queue(game)
+    if queue.endswith('close request'):
+        game.session.request_close(game.window)
     assert game.session.kill_server(), "this session's server cannot be killed"
     assert game.run.wait(10) == 1, game.run.errors()
     # The program's line is the last: the libraries under it may have their say first (Xlib's
