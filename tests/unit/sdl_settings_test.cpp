@@ -2,14 +2,14 @@
 // only where the user has made none, the user's value kept; and, unless the user names a video
 // driver, libcaca's output that touches no terminal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "platform/platform.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,6 +50,22 @@ Settings madeBy(Prepare prepare) {
     return made;
 }
 
+// The settings as the README lists them for users, a row of its table each: | `NAME` | `value` |.
+Settings listedInTheReadme() {
+    std::ifstream readme(ORBITDOTS_README);
+    Settings listed;
+    std::string row;
+    while (std::getline(readme, row)) {
+        const std::size_t nameEnd = row.rfind("| `", 0) == 0 ? row.find('`', 3) : std::string::npos;
+        const std::size_t value = row.find("| `", nameEnd);
+        if (nameEnd != std::string::npos && value != std::string::npos) {
+            listed[row.substr(3, nameEnd - 3)] =
+                row.substr(value + 3, row.find('`', value + 3) - value - 3);
+        }
+    }
+    return listed;
+}
+
 class SdlSettings : public ::testing::Test {
   protected:
     void SetUp() override { clear(); }
@@ -71,6 +87,10 @@ TEST_F(SdlSettings, EachIsMadeWhereTheUserHasMadeNone) {
     leaveFramePresentationToSdl();
     EXPECT_EQ(std::getenv("SDL_RENDER_DRIVER"), nullptr);
     EXPECT_EQ(std::getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+}
+
+TEST_F(SdlSettings, TheReadmeListsThemAllAsTheyAreMade) {
+    EXPECT_EQ(listedInTheReadme(), madeBy(prepareSdlEnvironment));
 }
 
 TEST_F(SdlSettings, TheUsersOwnStayAndADriverTheyNameKeepsTheTerminalDriversAsTheyAre) {
