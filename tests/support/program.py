@@ -3,7 +3,7 @@ pipe, or a terminal of its own), its output and errors readable at any time, its
 import re
 import shlex
 import subprocess
-import tempfile
+import threading
 
 from servers import environment_with, wait_until
 
@@ -12,15 +12,26 @@ PATIENCE = 60  # seconds: only a program that hangs reaches the end of a wait
 
 class Process:
     """A program started with changes to this process's environment (a value of None removes the
-    variable) and a standard input, kept open for more where asked."""
+    variable) and a standard input, kept open for more where asked. What it writes is gathered
+    from pipes as it comes."""
 
     def __init__(self, argv, environment, input_text='', keep_input_open=False):
-        self.files = [tempfile.TemporaryFile() for _ in range(2)]
-        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=self.files[0],
-                                        stderr=self.files[1], env=environment_with(environment))
+        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, env=environment_with(environment))
+        self.written = [bytearray(), bytearray()]
+        self.readers = [threading.Thread(target=self.gather, args=(pipe, into), daemon=True)
+                        for pipe, into in zip((self.process.stdout, self.process.stderr),
+                                              self.written)]
+        for reader in self.readers:
+            reader.start()
         self.type(input_text)
         if not keep_input_open:
             self.process.stdin.close()
+
+    @staticmethod
+    def gather(pipe, into):
+        for chunk in iter(lambda: pipe.read1(65536), b''):
+            into += chunk
 
     def type(self, text):
         """More of its standard input; the program may have stopped reading."""
@@ -31,12 +42,10 @@ class Process:
             pass
 
     def output_bytes(self):
-        self.files[0].seek(0)
-        return self.files[0].read()
+        return bytes(self.written[0])
 
     def errors_bytes(self):
-        self.files[1].seek(0)
-        return self.files[1].read()
+        return bytes(self.written[1])
 
     def output(self):
         return self.output_bytes().decode(errors='replace')
@@ -48,11 +57,15 @@ class Process:
         return self.process.poll() is None
 
     def wait(self, timeout=PATIENCE):
-        """The exit status, or minus the signal that ended it; None if it still runs."""
+        """The exit status, or minus the signal that ended it; None if it still runs. Once it
+        has ended, all it wrote has been gathered."""
         try:
-            return self.process.wait(timeout)
+            status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             return None
+        for reader in self.readers:
+            reader.join(timeout)
+        return status
 
     def send_signal(self, number):
         if self.running():
@@ -62,10 +75,9 @@ class Process:
         """Ends it at once if it still runs."""
         if self.running():
             self.process.kill()
-            self.process.wait()
-        self.process.stdin.close()
-        for file in self.files:
-            file.close()
+        self.wait()
+        for pipe in (self.process.stdin, self.process.stdout, self.process.stderr):
+            pipe.close()
 
 
 class Program:

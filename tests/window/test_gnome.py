@@ -21,7 +21,8 @@ def test_the_window_is_a_native_wayland_one_and_sigterm_ends_the_run(row, gnome,
 
     # An xdg_toplevel, a native window, named after the game, and frames committed after that.
     def shown():
-        named = re.search(r' xdg_toplevel@\d+\.set_app_id\("orbitdots"\)', run.errors())
+        # (The client library names objects interface@id, from 1.23 on interface#id.)
+        named = re.search(r' xdg_toplevel[@#]\d+\.set_app_id\("orbitdots"\)', run.errors())
         return named and run.errors()[named.end():].count('.commit()') >= 10
     assert wait_until(lambda: shown() or not run.running(), PATIENCE, 0.05) and shown(), \
         'no native Wayland window named orbitdots with frames; the last of what it asked: ' + \
