@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts: where the project is; the Debian packages each part needs, installed only
 # when missing; what Debian release this is and what it has; the Windows SDL cross-built and the
 # arm64 SDL unpacked.
@@ -124,6 +125,9 @@ in_display() {
     /usr/bin/python3 "$ORBITDOTS_ROOT/harness/servers.py" "$@"
 }
 
+# What the lint needs (tests/lint): clang's formatter and checker, shellcheck and pyflakes.
+LINT_PACKAGES=(clang-format clang-tidy shellcheck pyflakes3)
+
 # What the dialogue fuzzer needs: clang, with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
@@ -174,7 +178,8 @@ packages_for() {
         fi
     fi
     [ "$part" = whole ] || return 0
-    printf '%s\n' "${WINDOWS_PACKAGES[@]}" "${REPRODUCIBLE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    printf '%s\n' "${WINDOWS_PACKAGES[@]}" "${REPRODUCIBLE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" \
+        "${LINT_PACKAGES[@]}"
     if wine_available; then
         printf '%s\n' "${WINE_PACKAGES[@]}"
     fi
@@ -199,6 +204,7 @@ project_version() {
 }
 
 # The sizes of the application icon's PNGs, in pixels (scripts/icons makes them).
+# shellcheck disable=SC2034 # scripts/icons reads it
 ICON_SIZES=(48 64 128 256)
 
 # What cross-building the Windows zip and installer needs: the mingw-w64 compiler (POSIX
@@ -258,6 +264,7 @@ ensure_windows_sdl() {
     local work="$ORBITDOTS_ROOT/build/windows-sdl/work"
     # No build path and no time stamp in the DLL, like the program (a build with other flags or
     # of another version is made anew).
+    # shellcheck disable=SC2054 # the linker's option is one word with its commas
     local flags=(CFLAGS="-g -O2 -ffile-prefix-map=$work=." LDFLAGS=-Wl,--no-insert-timestamp)
     local parts=(--disable-static --disable-stdio-redirect --disable-audio --disable-cdrom
         --disable-directx)
