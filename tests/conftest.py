@@ -27,7 +27,7 @@ from oracle import Oracle  # noqa: E402
 from program import Program  # noqa: E402
 from servers import display_server, environment_with, web_server  # noqa: E402
 
-GROUPS = ('console', 'posix_console', 'end_of_input', 'start_and_end', 'keys', 'pad',
+GROUPS = ('console', 'posix_console', 'end_of_input', 'start_and_end', 'keys', 'pad', 'hotplug',
           'lost_display', 'close_request', 'sigterm', 'hidpi', 'touch', 'gnome', 'page',
           'oracle')
 # The touch screens a browser shows the page as: width, height and device pixels a pixel.
@@ -265,12 +265,13 @@ def game(row, config, session, program, oracle):
 
 @pytest.fixture
 def pad(row, config, session, game, sdl2_based):
-    """A game pad plugged in before the program starts: faked in the page, or below SDL."""
-    plugged = (page.PagePad(session.browser) if row.runtime == 'emscripten' else
-               sessions.PipePad(config['pad_preload'], sdl2_based))
-    game.pad = plugged
-    yield plugged
-    plugged.close()
+    """A game pad for the program, faked in the page or below SDL; plugged in (plug_in) before
+    the program starts, or while it runs."""
+    faked = (page.PagePad(session.browser) if row.runtime == 'emscripten' else
+             sessions.PipePad(config['pad_preload'], sdl2_based))
+    game.pad = faked
+    yield faked
+    faked.close()
 
 
 @pytest.fixture

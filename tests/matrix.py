@@ -53,9 +53,9 @@ chromium-pages   emscripten        chromium             page-file    web
 # pad where it is faked; at a screen's scale of 2 where a session has one; the start and end,
 # which the other releases run, and the page from a web server; by touch, those that keys cover.
 GROUPS = {
-    'x': 'console posix_console end_of_input start_and_end keys pad lost_display close_request '
-         'sigterm oracle',
-    'compat': 'console posix_console end_of_input start_and_end keys pad lost_display '
+    'x': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
+         'close_request sigterm oracle',
+    'compat': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
               'close_request sigterm oracle',
     'wayland': 'start_and_end keys lost_display close_request sigterm hidpi',
     'gnome': 'gnome',

@@ -108,6 +108,7 @@ bool startVideo(std::ostream& err) {
 }
 
 void stopVideo() {
+    stopGamePads();
     SDL_Quit();
     screen = nullptr;
 }

@@ -20,7 +20,12 @@ constexpr ButtonAction kButtons[] = {
 }  // namespace
 
 void GamePad::update() {
-    if (joystick == nullptr && (!scanned || padMayHaveCome())) {
+    if (padsMayHaveChanged(joystick != nullptr)) {
+        // SDL closes the pad it had open as it looks for pads anew.
+        joystick = nullptr;
+        lookForPadsAgain();
+        open();
+    } else if (!scanned) {
         open();
     }
     held = joystick != nullptr ? readActions() : 0;

@@ -21,12 +21,13 @@ enum class PadAction {
 
 // The first game pad that opens, read as a level each frame like the keys: the d-pad and the
 // left stick are the arrows, the face and shoulder buttons the keys that set the motion, Back (or
-// Select) is Escape. With no pad every action stays released.
+// Select) is Escape. With no pad every action stays released. A pad may come and go at any time:
+// the pads are looked for anew when the system tells of a change.
 class GamePad {
   public:
-    // Reads the pad's state for this frame, opening a pad first if none is open yet and there
-    // may be one now. SDL must be started, with its joystick; the pad is SDL's, which closes it
-    // as it ends.
+    // Reads the pad's state for this frame, looking for the pad first at the first frame and
+    // whenever the pads may have changed. SDL must be started, with its joystick; the pad is
+    // SDL's, which closes it as it ends.
     void update();
     bool holds(PadAction action) const { return (held & bit(action)) != 0; }
 

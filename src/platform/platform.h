@@ -94,10 +94,21 @@ PadNumbering padNumbering();
 // Once SDL's video has started: what reading a game pad (input/game_pad.h) needs; without it the
 // game plays by keyboard and touch as before. The desktops start SDL's joystick, which finds its
 // pads once, as it starts: with none it is given up again, as the SDL2-based runtime would
-// otherwise look for pads at every frame's events. The web's SDL needs nothing started: its pads
-// come and go, and are read live.
+// otherwise look for pads at every frame's events. And they start listening for the system's word
+// that a device came or went. The web's SDL needs nothing started: its pads come and go, and are
+// read live.
 void startGamePads();
 
-// Whether a pad may have come since the last look: on the web while the page knows of a
-// connected pad (a browser announces each), never on the desktops.
-bool padMayHaveCome();
+// Ends what startGamePads started, before SDL ends.
+void stopGamePads();
+
+// Whether the pad to read is to be looked for anew, `padOpen` telling whether one is open: on
+// the desktops once the system has told of a device that came or went since the last look (asked
+// each frame, it costs a read that finds nothing), on the web while the page knows of a connected
+// pad (a browser announces each) and none is open.
+bool padsMayHaveChanged(bool padOpen);
+
+// Makes SDL look for its pads anew. The desktops' SDL 1.2 finds pads only as its joystick starts,
+// and keeps a lost one's last state: its joystick starts again, closing every pad it had open.
+// The web's SDL needs nothing.
+void lookForPadsAgain();

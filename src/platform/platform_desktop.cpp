@@ -1,6 +1,18 @@
 // What the desktops share, POSIX and Windows alike.
 
+#include "platform/device_changes.h"
 #include "platform/platform.h"
+
+namespace {
+
+// SDL's joystick, given up again where it finds no pad.
+void startJoystick() {
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() == 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+}
+
+}  // namespace
 
 std::uint32_t pixelShowing(const SDL_PixelFormat* /*format*/, std::uint32_t rgb) {
     return rgb;
@@ -27,11 +39,21 @@ PadNumbering padNumbering() {
 }
 
 void startGamePads() {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() == 0) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
+    startJoystick();
+    listenForDeviceChanges();
 }
 
-bool padMayHaveCome() {
-    return false;
+void stopGamePads() {
+    stopListeningForDeviceChanges();
+}
+
+bool padsMayHaveChanged(bool /*padOpen*/) {
+    return devicesChanged();
+}
+
+void lookForPadsAgain() {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    startJoystick();
 }

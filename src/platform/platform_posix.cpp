@@ -2,18 +2,24 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "platform/device_changes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -119,6 +125,17 @@ int waylandConnection(const std::string& path) {
     return found;
 }
 
+// What tells of a device that comes or goes, a node made, removed, renamed into place or made
+// readable; -1 while nothing listens.
+int deviceChanges = -1;
+constexpr std::uint32_t kDeviceChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB;
+
+// Where the kernel puts input devices, pads among them, where it is there.
+void watchInputDevices() {
+    inotify_add_watch(deviceChanges, "/dev/input", kDeviceChanges);
+}
+
 // Whether the socket at `path` takes no connections, as once its compositor has gone.
 bool socketRefuses(const std::string& path) {
     sockaddr_un address{};
@@ -191,6 +208,45 @@ bool waylandCompositorGone() {
     // The compositor closes its end as it ends: the program's end then hangs up.
     pollfd watched{connection, POLLRDHUP, 0};
     return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0;
+}
+
+void listenForDeviceChanges() {
+    deviceChanges = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (deviceChanges < 0) {
+        return;
+    }
+    // Where /dev/input is not there yet (a machine that has had no input device), /dev tells of
+    // it once it comes.
+    watchInputDevices();
+    inotify_add_watch(deviceChanges, "/dev", IN_CREATE);
+    // The devices SDL is told of besides, by their paths, colon-separated.
+    const char* named = std::getenv("SDL_JOYSTICK_DEVICE");
+    for (std::string_view paths = named != nullptr ? named : ""; !paths.empty();) {
+        const std::string_view path = paths.substr(0, paths.find(':'));
+        paths.remove_prefix(std::min(paths.size(), path.size() + 1));
+        const std::size_t slash = path.rfind('/');
+        const std::string folder(slash == std::string_view::npos ? "." : path.substr(0, slash + 1));
+        inotify_add_watch(deviceChanges, folder.c_str(), kDeviceChanges);
+    }
+}
+
+void stopListeningForDeviceChanges() {
+    if (deviceChanges >= 0) {
+        close(deviceChanges);
+        deviceChanges = -1;
+    }
+}
+
+bool devicesChanged() {
+    alignas(inotify_event) std::array<char, 4096> events{};
+    bool changed = false;
+    while (deviceChanges >= 0 && read(deviceChanges, events.data(), events.size()) > 0) {
+        changed = true;
+    }
+    if (changed) {
+        watchInputDevices();
+    }
+    return changed;
 }
 
 bool prepareSdlEnvironment() {

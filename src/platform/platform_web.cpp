@@ -114,8 +114,12 @@ PadNumbering padNumbering() {
 
 void startGamePads() {}
 
-bool padMayHaveCome() {
+void stopGamePads() {}
+
+bool padsMayHaveChanged(bool padOpen) {
     // Chromium lists empty places for pads, which SDL counts: looking each frame would cost the
     // page even without a pad.
-    return pageKnowsOfAPad() != 0;
+    return !padOpen && pageKnowsOfAPad() != 0;
 }
+
+void lookForPadsAgain() {}

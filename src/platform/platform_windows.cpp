@@ -1,3 +1,4 @@
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -8,9 +9,26 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/device_changes.h"
 #include "platform/platform.h"
 
 namespace {
+
+// Set by the event filter, in SDL's event pump, on the frame loop's thread.
+std::atomic<bool> deviceChangeTold{false};
+
+// Each message of the window comes through here once system window events are enabled: a device
+// that came or went is noted (Windows tells every top-level window), and none of them goes into
+// the queue, from which the frame loop takes one event a frame.
+int SDLCALL keepWindowMessagesOut(const SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    if (event->syswm.msg->msg == WM_DEVICECHANGE) {
+        deviceChangeTold = true;
+    }
+    return 0;
+}
 
 constexpr UINT kCp949 = 949;
 
@@ -198,6 +216,20 @@ bool stopRequested() {
 
 bool waylandCompositorGone() {
     return false;
+}
+
+void listenForDeviceChanges() {
+    SDL_SetEventFilter(keepWindowMessagesOut);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void stopListeningForDeviceChanges() {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    SDL_SetEventFilter(nullptr);
+}
+
+bool devicesChanged() {
+    return deviceChangeTold.exchange(false);
 }
 
 bool prepareSdlEnvironment() {

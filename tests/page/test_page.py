@@ -82,6 +82,7 @@ def test_fits_every_window_from_a_phone_to_a_4k_monitor_and_again_when_turned(
 @pytest.mark.page
 def test_the_touch_controls_give_way_to_a_game_pad_at_its_first_input(row, game, pad):
     with shown_on(game.session.browser, 390, 844, 3, True):
+        pad.plug_in()
         game.start('100 200\nn\n1\n', 1)
         assert game.session.layout()['controls']['count'] == 11
         game.hold_pad('stick-up', True)

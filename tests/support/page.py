@@ -254,6 +254,9 @@ class PagePad:
         self.browser = browser
         self.state = {'axes': [0.0] * 4, 'buttons': [False] * 17}
 
+    def plug_in(self):
+        """Announced at its first input, as browsers show a pad to a page."""
+
     def hold(self, control, held):
         if control == 'stick-up':
             self.state['axes'][1] = -1.0 if held else 0.0

@@ -233,32 +233,45 @@ class WaylandSession:
 
 
 class PipePad:
-    """The desktops' game pad: a named pipe of the Linux joystick's js_event records. SDL 1.2's
-    own runtime reads the pipe as a joystick device (SDL_JOYSTICK_DEVICE), its d-pad as the two
-    axes after the stick's (SDL_LINUX_JOYSTICK); on the SDL2-based runtime, which reads no pipe,
-    the build's pad preload feeds a virtual SDL 2 pad from it. The preload also tells SDL how many
-    buttons the pipe's pad has, which a pipe cannot."""
+    """The desktops' game pad: a named pipe of the Linux joystick's js_event records, in place at
+    the path that SDL_JOYSTICK_DEVICE names while the pad is plugged in. SDL 1.2's own runtime
+    reads the pipe as a joystick device, its d-pad as the two axes after the stick's
+    (SDL_LINUX_JOYSTICK); on the SDL2-based runtime, which reads no pipe, the build's pad preload
+    gives SDL 2 a virtual pad fed from it. The preload also tells SDL how many buttons the pipe's
+    pad has, which a pipe cannot."""
 
     AXIS, BUTTON = 2, 1
     CONTROLS = {'dpad-right': (AXIS, 2, 32767), 'stick-up': (AXIS, 1, -32767),
-                'back': (BUTTON, 6, 1)}
+                'back': (BUTTON, 6, 1), 'a': (BUTTON, 0, 1)}
 
     def __init__(self, preload, sdl2_based):
         self.folder = tempfile.TemporaryDirectory(prefix='orbitdots-pad-')
-        pipe = os.path.join(self.folder.name, 'js0')
-        os.mkfifo(pipe, 0o600)
-        # Read and write: the pipe stays open for SDL's reads, and opening it waits for nobody.
-        self.writer = os.open(pipe, os.O_RDWR | os.O_CLOEXEC)
+        self.path = os.path.join(self.folder.name, 'js0')
+        self.writer = None
+        self.environment = {'LD_PRELOAD': preload, 'SDL_JOYSTICK_DEVICE': self.path}
         if sdl2_based:
-            self.environment = {'LD_PRELOAD': preload, 'ORBITDOTS_TEST_PAD': pipe}
+            self.environment['ORBITDOTS_TEST_PAD'] = self.path
         else:
-            self.environment = {'LD_PRELOAD': preload, 'SDL_JOYSTICK_DEVICE': pipe,
-                                'SDL_LINUX_JOYSTICK': f"'{pipe}' 2 1 0"}
+            self.environment['SDL_LINUX_JOYSTICK'] = f"'{self.path}' 2 1 0"
+
+    def plug_in(self):
+        """The pipe, its writer held (SDL's open waits for none), renamed into place: as a
+        device node comes, whole."""
+        coming = os.path.join(self.folder.name, 'coming')
+        os.mkfifo(coming, 0o600)
+        self.writer = os.open(coming, os.O_RDWR | os.O_CLOEXEC)
+        os.rename(coming, self.path)
+
+    def pull_out(self):
+        os.unlink(self.path)
+        os.close(self.writer)
+        self.writer = None
 
     def hold(self, control, held):
         kind, number, value = self.CONTROLS[control]
         os.write(self.writer, struct.pack('=IhBB', 0, value if held else 0, kind, number))
 
     def close(self):
-        os.close(self.writer)
+        if self.writer is not None:
+            self.pull_out()
         self.folder.cleanup()

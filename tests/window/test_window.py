@@ -169,6 +169,7 @@ def test_escape_ends_with_status_zero_and_closes_the_window(row, game):
 @pytest.mark.pad
 def test_the_dpad_and_the_stick_steer_one_pixel_each_frame_and_back_ends(row, game, pad):
     """A game pad, one more way to hold the keys: faked below SDL, as SDL reads a pad."""
+    pad.plug_in()
     game.start('300 300\nn\n1\n', 1)
     game.hold_pad('dpad-right', True)
 
@@ -188,6 +189,51 @@ def test_the_dpad_and_the_stick_steer_one_pixel_each_frame_and_back_ends(row, ga
     game.hold_pad('stick-up', False)
     game.hold_pad('back', True)
     game.expect_end_with_status_zero()
+
+
+def speed_shown(game):
+    """The speed, from the dot held to the right: the same pixels in every frame, counted over
+    two pairs of reads; None where it is not."""
+    moved = set()
+
+    def step(earlier, later, frames):
+        moved.add((later.x - earlier.x) / frames)
+        return True
+    game.press('Right')
+    game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, step)
+    game.release('Right')
+    game.read_after(game.exact_read(), 2)
+    return moved.pop() if len(moved) == 1 else None
+
+
+@pytest.mark.hotplug
+def test_a_pad_plugged_in_late_plays_pulled_out_lets_go_and_plugged_in_again_plays(row, game,
+                                                                                   pad):
+    """Plugged in while the game runs, the pad plays from the frame after the system tells of
+    it; pulled out while it holds Right and A (faster), it lets go of both: the dot stays, and
+    the speed stays what it was; plugged in again, it plays again."""
+    game.start('300 300\nn\n1\n', 1)
+    pad.plug_in()
+    pad.hold('dpad-right', True)
+
+    def one_pixel_right(earlier, later, frames):
+        assert (later.x - earlier.x, later.y) == (frames, 300)
+        return True
+    assert game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, one_pixel_right) == 2
+    pad.hold('a', True)
+    pad.pull_out()
+    stopped = game.read_after(game.exact_read(), 2)
+    assert game.read_after(stopped, 3).x == stopped.x, 'the pad pulled out still holds Right'
+    speed = speed_shown(game)
+    assert speed is not None and speed == speed_shown(game) < 30, \
+        'the pad pulled out still holds A: the speed rises'
+    pad.plug_in()
+    pad.hold('stick-up', True)
+
+    def up_at_that_speed(earlier, later, frames):
+        assert earlier.y - later.y == speed * frames
+        return True
+    assert game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, up_at_that_speed) == 2
 
 
 @pytest.mark.keys
