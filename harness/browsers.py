@@ -1,8 +1,9 @@
-"""The browsers the web page is played and measured in, each driven from this process and ended
-whole with it (servers.end_group): Chromium through chromedriver and WebKitGTK's MiniBrowser
-through WebKitWebDriver, both with Selenium; Firefox through the WebDriver BiDi it speaks itself
-over a WebSocket, since Debian has no geckodriver. They share one set of methods: open a page, run
-a script in it, key and touch actions, quit."""
+"""The browsers the web page is played and measured in, each driven from this process, in a
+process group of its own that ends whole as it quits or as this process ends: Chromium through
+chromedriver and WebKitGTK's MiniBrowser through WebKitWebDriver, both with Selenium; Firefox
+through the WebDriver BiDi it speaks itself over a WebSocket, since Debian has no geckodriver.
+They share one set of methods: open a page, run a script in it, key and touch actions, quit."""
+import contextlib
 import glob
 import json
 import os
@@ -15,7 +16,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
-from servers import NotReady, end_group, wait_until
+from servers import NotReady, end_group, ended_with_this_process, wait_until
 
 # A service's driver and the browser it starts lead a process group of their own.
 OWN_GROUP = {'popen_kw': {'start_new_session': True}}
@@ -34,6 +35,8 @@ class SeleniumBrowser:
     def __init__(self, driver, service):
         self.driver = driver
         self.service = service
+        self.watch = contextlib.ExitStack()
+        self.watch.enter_context(ended_with_this_process(service.process.pid))
 
     def open(self, address):
         self.driver.get(address)
@@ -58,6 +61,7 @@ class SeleniumBrowser:
             self.driver.quit()
         finally:
             end_group(self.service.process)
+            self.watch.close()
 
 
 class Chromium(SeleniumBrowser):
@@ -159,6 +163,8 @@ class Firefox:
             ['firefox-esr', '--headless', '--no-remote', '--profile', self.profile.name,
              '--remote-debugging-port=0', '--window-size=1366,900'], start_new_session=True,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.watch = contextlib.ExitStack()
+        self.watch.enter_context(ended_with_this_process(self.process.pid))
         try:
             port = wait_until(self.port, 60, 0.1)
             if not port:
@@ -240,6 +246,7 @@ class Firefox:
 
     def end(self):
         end_group(self.process)
+        self.watch.close()
         self.profile.cleanup()
 
     def quit(self):

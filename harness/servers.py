@@ -51,6 +51,31 @@ def end_group(process, patience=10):
         process.wait()
 
 
+# Waits until its standard input ends, then ends the process group it is given.
+WATCHER = '''import os, signal, sys
+os.read(0, 1)
+try:
+    os.killpg(int(sys.argv[1]), signal.SIGKILL)
+except ProcessLookupError:
+    pass
+'''
+
+
+@contextlib.contextmanager
+def ended_with_this_process(group):
+    """The process group ends with this process, however this one ends (killed at a test's
+    time-out, say): a watcher of its own waits on a pipe that only this process holds."""
+    read, write = os.pipe()
+    watcher = subprocess.Popen([sys.executable, '-c', WATCHER, str(group)], stdin=read,
+                               start_new_session=True)
+    os.close(read)
+    try:
+        yield
+    finally:
+        os.close(write)
+        watcher.wait()
+
+
 class NotReady(Exception):
     """A server that ended, or did not get ready in time, with what it said."""
 
@@ -61,13 +86,14 @@ def process_group(argv, ready, what, timeout=60, **options):
     true; the block then gets that answer and the group. The whole group ends as the block is
     left. NotReady if it ends first or takes longer than `timeout` seconds."""
     process = subprocess.Popen(argv, start_new_session=True, stdin=subprocess.DEVNULL, **options)
-    try:
-        answer = wait_until(lambda: process.poll() is not None or ready(), timeout)
-        if process.poll() is not None or not answer:
-            raise NotReady(f'{what} did not get ready (status {process.poll()})')
-        yield answer, process.pid
-    finally:
-        end_group(process)
+    with ended_with_this_process(process.pid):
+        try:
+            answer = wait_until(lambda: process.poll() is not None or ready(), timeout)
+            if process.poll() is not None or not answer:
+                raise NotReady(f'{what} did not get ready (status {process.poll()})')
+            yield answer, process.pid
+        finally:
+            end_group(process)
 
 
 class Display:
