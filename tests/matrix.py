@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Where the tests of the program as a user runs it go: a row each, with the SDL 1.2 runtime the
-program runs on, the session that shows its window, the program that runs, the groups of cases
-the row runs (each case names its groups with marks of the same names, conftest.py) and the
+program runs on, the session that shows its window, the program that runs, the cases the row
+runs (CASES: groups, which each case names with marks of the same names, conftest.py) and the
 labels its CTest test gets. The rows a machine lacks something for are listed by pytest all the
 same, and skipped with the reason.
 
@@ -25,61 +25,53 @@ import shutil
 import sys
 
 TABLE = '''
-name             runtime           session              program      labels
-x                system            x                    build        program,e2e
-compat           compat            x                    build        program,e2e,compat
-wayland          speaking-wayland  wayland              build        wayland
-gnome            system            gnome                build        wayland
-wine             windows           wine-desktop         windows-zip  windows
-installed        system            x                    installed    installed
-chromium         emscripten        chromium             page-file    web,web-start
-chromium-keys    emscripten        chromium             page-file    web
-chromium-http    emscripten        chromium             page-http    web
-firefox          emscripten        firefox              page-file    web,web-start
-firefox-keys     emscripten        firefox              page-file    web
-firefox-http     emscripten        firefox              page-http    web
-webkit           emscripten        webkit               page-file    web,web-start
-webkit-keys      emscripten        webkit               page-file    web
-webkit-http      emscripten        webkit               page-http    web
-chromium-phone   emscripten        chromium-phone       page-file    web,touch
-chromium-tablet  emscripten        chromium-tablet      page-file    web,touch
-firefox-phone    emscripten        firefox-phone        page-file    web,touch
-firefox-tablet   emscripten        firefox-tablet       page-file    web,touch
-chromium-scale-2 emscripten        chromium-at-scale-2  page-file    web
-chromium-pages   emscripten        chromium             page-file    web
+name             runtime           session              program      cases        labels
+x                system            x                    build        desktop      program,e2e
+compat           compat            x                    build        desktop      program,e2e,compat
+wayland          speaking-wayland  wayland              build        wayland      wayland
+gnome            system            gnome                build        gnome        wayland
+wine             windows           wine-desktop         windows-zip  wine         windows
+installed        system            x                    installed    installed    installed
+chromium         emscripten        chromium             page-file    page         web,web-start
+chromium-keys    emscripten        chromium             page-file    page-keys    web
+chromium-http    emscripten        chromium             page-http    page-served  web
+firefox          emscripten        firefox              page-file    page         web,web-start
+firefox-keys     emscripten        firefox              page-file    page-keys    web
+firefox-http     emscripten        firefox              page-http    page-served  web
+webkit           emscripten        webkit               page-file    page         web,web-start
+webkit-keys      emscripten        webkit               page-file    page-keys    web
+webkit-http      emscripten        webkit               page-http    page-served  web
+chromium-phone   emscripten        chromium-phone       page-file    touch        web,touch
+chromium-tablet  emscripten        chromium-tablet      page-file    touch        web,touch
+firefox-phone    emscripten        firefox-phone        page-file    touch        web,touch
+firefox-tablet   emscripten        firefox-tablet       page-file    touch        web,touch
+chromium-scale-2 emscripten        chromium-at-scale-2  page-file    hidpi        web
+chromium-pages   emscripten        chromium             page-file    page-itself  web
 '''
-# The groups of cases each row runs: the console's, and those of a real window on every session;
-# those that hold only where POSIX signals are sent and the session's server can be killed; the
-# pad where it is faked; at a screen's scale of 2 where a session has one; the start and end,
-# which the other releases run, and the page from a web server; by touch, those that keys cover.
-GROUPS = {
-    'x': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
-         'close_request sigterm oracle',
-    'compat': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
-              'close_request sigterm oracle',
+# The cases of each row, as the groups they name (conftest.GROUPS): the console's, and the real
+# window's on every session; what holds only where POSIX signals are sent and the session's
+# server can be killed; the pad where it is faked, and where it comes and goes; at a screen's
+# scale of 2 where a session has one; the start and end, which the other releases run, and the
+# page from a web server; by touch, those that keys cover; the page itself.
+CASES = {
+    'desktop': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
+               'close_request sigterm oracle',
     'wayland': 'start_and_end keys lost_display close_request sigterm hidpi',
     'gnome': 'gnome',
     'wine': 'console end_of_input start_and_end keys',
     'installed': 'start_and_end sigterm',
-    'chromium': 'end_of_input start_and_end pad', 'chromium-keys': 'keys',
-    'chromium-http': 'start_and_end pad',
-    'firefox': 'end_of_input start_and_end pad', 'firefox-keys': 'keys',
-    'firefox-http': 'start_and_end pad',
-    'webkit': 'end_of_input start_and_end pad', 'webkit-keys': 'keys',
-    'webkit-http': 'start_and_end pad',
-    'chromium-phone': 'touch', 'chromium-tablet': 'touch', 'firefox-phone': 'touch',
-    'firefox-tablet': 'touch', 'chromium-scale-2': 'hidpi', 'chromium-pages': 'page',
+    'page': 'end_of_input start_and_end pad',
+    'page-keys': 'keys',
+    'page-served': 'start_and_end pad',
+    'touch': 'touch',
+    'hidpi': 'hidpi',
+    'page-itself': 'page',
 }
 
-Row = collections.namedtuple('Row', 'name runtime session program labels groups')
+Row = collections.namedtuple('Row', 'name runtime session program groups labels')
 
-
-ROWS = [Row(*line[:4], line[4].split(','), GROUPS[line[0]].split())
+ROWS = [Row(*line[:4], CASES[line[4]].split(), line[5].split(','))
         for line in map(str.split, TABLE.strip().splitlines()[1:])]
-
-
-def browser_of(session):
-    return session.split('-')[0]
 
 
 def lacking(row, config):
@@ -101,7 +93,7 @@ def lacking(row, config):
         'wine-desktop': not shutil.which('wine') and 'no Wine',
     }
     if row.session not in sessions:
-        browser = browser_of(row.session)
+        browser = row.session.split('-')[0]
         sessions[row.session] = not browsers[browser] and f'no {browser} driver here'
     programs = {'installed': not config['install_package'] and 'no package to install',
                 'windows-zip': runtimes['windows'], 'page-file': None, 'page-http': None,
