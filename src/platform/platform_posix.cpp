@@ -131,9 +131,9 @@ int deviceChanges = -1;
 constexpr std::uint32_t kDeviceChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB;
 
-// Where the kernel puts input devices, pads among them, where it is there.
-void watchInputDevices() {
-    inotify_add_watch(deviceChanges, "/dev/input", kDeviceChanges);
+// Where the kernel puts input devices, pads among them; false where it is not there yet.
+bool watchInputDevices() {
+    return inotify_add_watch(deviceChanges, "/dev/input", kDeviceChanges) >= 0;
 }
 
 // Whether the socket at `path` takes no connections, as once its compositor has gone.
@@ -217,8 +217,9 @@ void listenForDeviceChanges() {
     }
     // Where /dev/input is not there yet (a machine that has had no input device), /dev tells of
     // it once it comes.
-    watchInputDevices();
-    inotify_add_watch(deviceChanges, "/dev", IN_CREATE);
+    if (!watchInputDevices()) {
+        inotify_add_watch(deviceChanges, "/dev", IN_CREATE);
+    }
     // The devices SDL is told of besides, by their paths, colon-separated.
     const char* named = std::getenv("SDL_JOYSTICK_DEVICE");
     for (std::string_view paths = named != nullptr ? named : ""; !paths.empty();) {
