@@ -28,19 +28,23 @@ def msi_property(msi, name):
     return re.search(f'^{name}\t(.*?)\r?$', table, re.M).group(1)
 
 
-def entry_value(key, name):
-    """A value of an uninstall entry; None where there is none."""
-    found = re.search(rf'^\s*{name}\s+REG_\w+\s+(.*?)\r?$', run('wine', 'reg', 'query', key,
-                                                                '/v', name).stdout, re.M)
-    return found and found.group(1)
+def uninstall_entries():
+    """Every entry of Apps & features, read at once: {key name: {value name: data}}."""
+    listing = run('wine', 'reg', 'query', UNINSTALL, '/s')
+    assert listing.returncode == 0, f'reading the uninstall entries failed: {listing.stderr}'
+    entries, values = {}, {}
+    for line in listing.stdout.splitlines():
+        if line.startswith('HKEY_'):
+            values = entries.setdefault(line.rstrip('\r').rsplit('\\', 1)[1], {})
+        elif found := re.match(r'\s+(\S+)\s+REG_\w+\s+(.*?)\r?$', line):
+            values[found[1]] = found[2]
+    return entries
 
 
 def orbitdots_entries():
     """The uninstall entries named orbitdots, as (ProductCode, DisplayVersion)."""
-    keys = re.findall(r'\{[0-9A-F-]*\}(?=\r?$)', run('wine', 'reg', 'query', UNINSTALL).stdout,
-                      re.M)
-    return [(key, entry_value(rf'{UNINSTALL}\{key}', 'DisplayVersion')) for key in keys
-            if entry_value(rf'{UNINSTALL}\{key}', 'DisplayName') == 'orbitdots']
+    return [(key, values.get('DisplayVersion')) for key, values in uninstall_entries().items()
+            if values.get('DisplayName') == 'orbitdots']
 
 
 def shortcuts():
@@ -64,6 +68,9 @@ def installed_over_the_first_release(config, first_release):
                                                                               'ProductVersion')
     numbers = [tuple(map(int, given.split('.'))) for given in (older_version, version)]
     assert numbers[0] < numbers[1], f'{older_version} is not lower than {version}'
+    # What a failed run left installed goes first, so that a repeat starts where a user does.
+    for product, _ in orbitdots_entries():
+        assert run('wine', 'msiexec', '/x', product, '/qn').returncode == 0
     assert run('wine', 'msiexec', '/i', windows_path(older), '/qn').returncode == 0
     assert orbitdots_entries() == [(msi_property(older, 'ProductCode'), older_version)]
     assert run('wine', 'msiexec', '/i', windows_path(msi), '/qn').returncode == 0, \
@@ -74,7 +81,6 @@ def installed_over_the_first_release(config, first_release):
 def test_installed_it_runs_and_uninstalled_it_leaves_nothing(installed_over_the_first_release):
     msi, product, version = installed_over_the_first_release
     folder = os.path.join(WINE['WINEPREFIX'], 'drive_c/Program Files/orbitdots')
-    entry = rf'{UNINSTALL}\{product}'
     assert sorted(os.listdir(folder)) == ['LICENSE.txt', 'README.txt', 'SDL-LICENSE.txt',
                                           'SDL.dll', 'orbitdots.exe']
     # The link keeps its target as a local path in the system's code page.
@@ -82,9 +88,10 @@ def test_installed_it_runs_and_uninstalled_it_leaves_nothing(installed_over_the_
     target = 'C:\\Program Files\\orbitdots\\orbitdots.exe'.lower()
     assert target in subprocess.run(['strings', '-a', link], capture_output=True,
                                     text=True).stdout.lower().splitlines()
-    assert [entry_value(entry, name) for name in ('DisplayName', 'DisplayVersion', 'Publisher')] \
+    entry = uninstall_entries()[product]
+    assert [entry.get(name) for name in ('DisplayName', 'DisplayVersion', 'Publisher')] \
         == ['orbitdots', version, 'The orbitdots developers']
-    assert product in entry_value(entry, 'UninstallString')
+    assert product in entry['UninstallString']
     assert orbitdots_entries() == [(product, version)], 'one entry, this installer\'s'
 
     # At the end of its input the installed program says so and ends with status 1.
@@ -97,5 +104,5 @@ def test_installed_it_runs_and_uninstalled_it_leaves_nothing(installed_over_the_
         'the silent uninstall failed'
     assert not os.path.exists(folder)
     assert shortcuts() == []
-    for key in (entry, r'HKLM\Software\orbitdots'):
+    for key in (rf'{UNINSTALL}\{product}', r'HKLM\Software\orbitdots'):
         assert run('wine', 'reg', 'query', key).returncode != 0, f'{key} is left behind'
