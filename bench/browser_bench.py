@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Measures the web page in headless Chromium, from outside the program: the page is opened as
 the browser tests open it, the answers typed (12 dots, no keys held), and the canvas's drawing
-calls timed. Each frame begins by filling the whole field; the time between those fills is the
-frame period, and the first one after the third answer's Enter is the first frame. CPU is the
-user and system time of the browser's processes over the run, after a second of start-up.
+calls timed. Each frame begins by filling the whole of the page's canvas; the time between those
+fills is the frame period, and the first one after the third answer's Enter is the first frame.
+CPU is the user and system time of the browser's processes over the run, after a second of
+start-up.
 Usage: browser_bench.py PAGE_FOLDER SECONDS. Prints one line: median and 95th percentile of the
 frame period (ms), frames measured, the browser's CPU (% of one core), and the time from the
 third answer to the first frame (ms)."""
@@ -24,7 +25,8 @@ addEventListener('keydown', (event) => {
 }, true);
 const fillRect = CanvasRenderingContext2D.prototype.fillRect;
 CanvasRenderingContext2D.prototype.fillRect = function(x, y, width, height) {
-  if (width === this.canvas.width && height === this.canvas.height) {
+  if (this.canvas.id === 'canvas' && x === 0 && y === 0 && width === this.canvas.width &&
+      height === this.canvas.height) {
     benchTimes.frames.push(performance.now());
   }
   return fillRect.call(this, x, y, width, height);

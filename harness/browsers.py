@@ -3,6 +3,7 @@ process group of its own that ends whole as it quits or as this process ends: Ch
 chromedriver and WebKitGTK's MiniBrowser through WebKitWebDriver, both with Selenium; Firefox
 through the WebDriver BiDi it speaks itself over a WebSocket, since Debian has no geckodriver.
 They share one set of methods: open a page, run a script in it, key and touch actions, quit."""
+import base64
 import contextlib
 import glob
 import json
@@ -67,12 +68,16 @@ class SeleniumBrowser:
 class Chromium(SeleniumBrowser):
     """Headless Chromium through its WebDriver, chromedriver, and its own DevTools commands."""
 
-    def __init__(self):
+    def __init__(self, ratio=None):
+        """On a screen of `ratio` device pixels a pixel, where given: a ratio that emulation
+        gives, show() below, is drawn at the screen's and scaled, which blurs a picture drawn at
+        the device pixels it claims."""
         options = webdriver.ChromeOptions()
         options.binary_location = '/usr/bin/chromium'
         for argument in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage',
                          '--window-size=1366,900', '--disable-background-networking',
-                         '--disable-component-update', '--no-first-run'):
+                         '--disable-component-update', '--no-first-run',
+                         *([f'--force-device-scale-factor={ratio}'] if ratio else [])):
             options.add_argument(argument)
         service = ChromeService('/usr/bin/chromedriver', **OWN_GROUP)
         super().__init__(webdriver.Chrome(service=service, options=options), service)
@@ -83,7 +88,8 @@ class Chromium(SeleniumBrowser):
         return self.driver.execute_cdp_cmd(command, parameters)
 
     def show(self, width, height, scale, touch):
-        """The page on a screen of this size (in CSS pixels), density, and touch or not."""
+        """The page on a screen of this size (in CSS pixels), density (0: the screen's own), and
+        touch or not."""
         self.devtools('Emulation.setDeviceMetricsOverride', {
             'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': touch})
         self.devtools('Emulation.setTouchEmulationEnabled',
@@ -118,9 +124,10 @@ class Chromium(SeleniumBrowser):
             self.fingers, self.finger_ids = {}, {}
             self.devtools('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
-    def element_png(self, selector):
-        """An element as the screen shows it, in device pixels."""
-        return self.driver.find_element('css selector', selector).screenshot_as_png
+    def screen_png(self):
+        """The page as the screen shows it, in its pixels, whole: an element's screenshot, cut at
+        the page's pixels, would be resampled between the screen's."""
+        return base64.b64decode(self.devtools('Page.captureScreenshot', {'format': 'png'})['data'])
 
     def installability(self):
         """What keeps the page from being installed as an app: nothing, where it can be."""

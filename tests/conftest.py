@@ -199,7 +199,7 @@ def installed(config):
 def program(row, config, request):
     """The row's program, as the row starts it; for a browser's row, the page in its browser."""
     if row.runtime == 'emscripten':
-        yield PageProgram(request.getfixturevalue('session'))
+        yield page.PageProgram(request.getfixturevalue('session'))
         return
     environment = {**runtime_environment(row, config), **leak_checks(config)}
     if row.program == 'windows-zip':
@@ -215,16 +215,6 @@ def program(row, config, request):
     started = Program(command, environment)
     yield started
     started.end()
-
-
-class PageProgram:
-    """The page as the program: started afresh in the session's browser, its answers typed."""
-
-    def __init__(self, session):
-        self.session = session
-
-    def start(self, _environment, input_text):
-        return self.session.start(input_text)
 
 
 @pytest.fixture

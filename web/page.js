@@ -337,8 +337,8 @@
   // The parts of the page placed, and the canvas sized, for the window as it is: beside the
   // console where that gives the larger canvas, above it otherwise. The canvas is 4:3 and as
   // large as the window allows beside the console (never narrower than its text needs, at 12 px
-  // at least), the header, the key legend and the controls; its picture stays 800 x 600, each of
-  // its pixels drawn nearest-neighbour, an equal block at a whole scale.
+  // at least), the header, the key legend and the controls; its picture is drawn at the screen's
+  // own pixels (drawAtTheScreensPixels, below).
   const pageBox = document.getElementById('page');
   const header = document.querySelector('header');
   const legend = document.getElementById('keys');
@@ -372,16 +372,43 @@
     const beside = arrangement(true, width, height);
     const above = arrangement(false, width, height);
     const chosen = beside.scale >= above.scale ? beside : above;
+    // A whole number of the screen's pixels, so that the canvas, drawn at them, is shown as it
+    // is drawn; never more than the window has room for.
+    const ratio = devicePixelRatio;
+    const screenWidth = Math.floor(800 * chosen.scale * ratio);
+    const canvasWidth = screenWidth / ratio;
     pageBox.className = chosen.side ? 'side' : 'stacked';
     pageBox.style.gridTemplateColumns = chosen.side ?
-      `${chosen.consoleWidth}px ${800 * chosen.scale}px${controls.hidden ? '' : ' 160px'}` : '';
+      `${chosen.consoleWidth}px ${canvasWidth}px${controls.hidden ? '' : ' 160px'}` : '';
     // (In the style sheet: SDL sets the canvas's own style when it sets the video mode.)
-    root.style.setProperty('--canvas-width', `${800 * chosen.scale}px`);
-    root.style.setProperty('--canvas-height', `${600 * chosen.scale}px`);
+    root.style.setProperty('--canvas-width', `${canvasWidth}px`);
+    root.style.setProperty('--canvas-height', `${Math.floor(screenWidth * 3 / 4) / ratio}px`);
     // Text of 14 px where the console has room for it, 12 px where it has not.
     const roomy = chosen.side ? chosen.consoleWidth >= 360 : width >= 600;
     root.style.setProperty('--console-font', roomy ? '14px' : '12px');
+    atWholeScreenPixels();
   }
+
+  // The canvas moved, where the page places it between pixels of the screen, to the nearest
+  // whole one: shown between them, its pixels would be resampled, and blurred.
+  function atWholeScreenPixels() {
+    canvas.style.left = '0';
+    canvas.style.top = '0';
+    const box = canvas.getBoundingClientRect();
+    const ratio = devicePixelRatio;
+    const offset = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
+    canvas.style.left = `${offset(box.left)}px`;
+    canvas.style.top = `${offset(box.top)}px`;
+  }
+
+  // A zoom resizes the window as the page counts it; a screen of another ratio does not.
+  function fitOnAnotherRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      fitOnAnotherRatio();
+    }, {once: true});
+  }
+  fitOnAnotherRatio();
   addEventListener('resize', fit);
   if (window.visualViewport) {
     visualViewport.addEventListener('resize', fit);
@@ -394,10 +421,101 @@
   // field that was hidden then would not take autofocus).
   line.focus({preventScroll: true});
 
+  // The picture at the screen's own pixels. The canvas holds as many pixels as its box takes on
+  // the screen, and SDL's rectangles, all it draws, go into it scaled: an edge covers the screen's
+  // pixel it crosses in part. So every dot keeps its ink wherever it stands, its edges turn from
+  // white to black within a pixel of the screen, and below one pixel of the screen a game pixel
+  // is blended, never dropped; at a whole scale each game pixel is an equal block. A copy at
+  // 800 x 600 keeps the game's own pixels (Module.gameCanvas).
+  const gameCanvas = document.createElement('canvas');
+  gameCanvas.width = 800;
+  gameCanvas.height = 600;
+  const gamePixels = gameCanvas.getContext('2d');
+
+  // The screen's pixels along an axis that the span from `from` to `to` covers: runs of them,
+  // each as its first pixel, how many, and how much of each the span covers. Drawn so, every
+  // pixel has its exact share of the span: the browser's own smoothing of a rectangle's edges
+  // spreads them over two pixels at some places.
+  function covered(from, to) {
+    const start = Math.ceil(from);
+    const end = Math.floor(to);
+    if (start > end) {
+      return [[end, 1, to - from]];
+    }
+    const runs = [];
+    if (start > from) {
+      runs.push([start - 1, 1, start - from]);
+    }
+    if (end > start) {
+      runs.push([start, end - start, 1]);
+    }
+    if (to > end) {
+      runs.push([end, 1, to - end]);
+    }
+    return runs;
+  }
+
+  function drawAtTheScreensPixels() {
+    const shown = canvas.getContext('2d');
+    const fillRect = shown.fillRect;
+    // The frame so far, to draw again at once where the canvas is sized anew.
+    const frame = [];
+    const fill = (x, y, width, height) => {
+      const across = canvas.width / 800;
+      const down = canvas.height / 600;
+      const opaque = shown.globalAlpha;
+      for (const [left, columns, wide] of covered(x * across, (x + width) * across)) {
+        for (const [top, rows, high] of covered(y * down, (y + height) * down)) {
+          shown.globalAlpha = opaque * wide * high;
+          fillRect.call(shown, left, top, columns, rows);
+        }
+      }
+      shown.globalAlpha = opaque;
+    };
+    shown.fillRect = function(x, y, width, height) {
+      if (width === 800 && height === 600) {
+        frame.length = 0;
+      }
+      frame.push([this.fillStyle, x, y, width, height]);
+      gamePixels.fillStyle = this.fillStyle;
+      gamePixels.fillRect(x, y, width, height);
+      fill(x, y, width, height);
+    };
+    const resize = (width, height) => {
+      if (width > 0 && height > 0 && (canvas.width !== width || canvas.height !== height)) {
+        // Sized anew, the canvas is cleared.
+        canvas.width = width;
+        canvas.height = height;
+        for (const [style, ...rectangle] of frame) {
+          shown.fillStyle = style;
+          fill(...rectangle);
+        }
+      }
+    };
+    // The box's size in the screen's pixels: as the browser tells it, which rounds as it places
+    // the box, where that agrees with the ratio of the screen's pixels (Chromium's screens of a
+    // device's emulated ratio tell the page's pixels); else from the ratio.
+    const screenPixels = (told, page) => {
+      const fromRatio = page * devicePixelRatio;
+      return told !== undefined && Math.abs(told - fromRatio) <= 1 ? told : Math.round(fromRatio);
+    };
+    const observer = new ResizeObserver(([entry]) => {
+      const told = entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : {};
+      resize(screenPixels(told.inlineSize, entry.contentRect.width),
+        screenPixels(told.blockSize, entry.contentRect.height));
+    });
+    try {
+      observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch (notKnown) {
+      observer.observe(canvas);
+    }
+  }
+
   // The window opens: the game has the keyboard, without a click.
   function gameStarts() {
     line.disabled = true;
     root.dataset.game = 'running';
+    drawAtTheScreensPixels();
     canvas.focus({preventScroll: true});
   }
 
@@ -450,6 +568,7 @@
     stderr: writer('err'),
     readConsole,
     gameStarts,
+    gameCanvas,
     // Whether the game may find a pad: it looks only then, at no cost to a page without one.
     padConnected: () => padsConnected > 0,
     onExit: ended,

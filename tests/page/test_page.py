@@ -3,8 +3,13 @@ upright and sideways, never zoomed out; its touch controls give way to a game pa
 from a web host it installs as an app that plays with the host gone."""
 import contextlib
 
+import numpy
 import pytest
 
+import page
+import pictures
+from browsers import Chromium
+from game import Game
 from servers import wait_until, web_server
 
 
@@ -29,8 +34,9 @@ def fits(session, width, height, touch):
     canvas = layout['canvas']
     assert canvas['left'] >= 0 and canvas['top'] >= 0, where
     assert canvas['right'] <= width and canvas['bottom'] <= height, where
-    assert abs((canvas['right'] - canvas['left']) * 3 - (canvas['bottom'] - canvas['top']) * 4) \
-        <= 0.5, where
+    # 4:3 to the screen's pixel, which the canvas's size is a whole number of
+    assert abs((canvas['right'] - canvas['left']) * 3 / 4 - (canvas['bottom'] - canvas['top'])) \
+        < 1, where
     assert layout['consoleTextSize'] >= 12, where
     controls = layout['controls']
     if not touch:
@@ -77,6 +83,104 @@ def test_fits_every_window_from_a_phone_to_a_4k_monitor_and_again_when_turned(
         fits(game.session, height, width, touch)
         game.exact_read()
         end_with_escape(game)
+
+
+# Stops the canvas's drawing at the next frame's start, so that the screen and the page's copy of
+# the game's pixels both hold the frame before it, whole; FREEZE again later holds a later one.
+FREEZE = '''
+const shown = document.getElementById('canvas').getContext('2d');
+if (!shown.frozen) {
+  const draw = shown.fillRect;
+  shown.fillRect = function(x, y, width, height) {
+    if (width === 800 && height === 600) this.frozen = this.freezing;
+    if (!this.frozen) draw.call(this, x, y, width, height);
+  };
+}
+shown.frozen = false;
+shown.freezing = true;
+'''
+
+
+def frozen_frames(game, count):
+    """The screen's pixels of `count` frames of the canvas, each with the game's own."""
+    browser = game.session.browser
+    for _ in range(count):
+        browser.run(FREEZE)
+        assert wait_until(lambda: browser.run(
+            "return document.getElementById('canvas').getContext('2d').frozen"), 5)
+        yield game.session.pixels(game.window), game.session.picture(game.window)
+
+
+def inks(pixels, picture, colour):
+    """For each square of the colour in the game's picture: its ink on the screen (darkness, or
+    redness, summed) across its middle row and its middle column, in the screen's pixels, and the
+    most pixels in them that are neither the field's white nor the square's colour."""
+    scale = pixels.shape[1] / 800, pixels.shape[0] / 600
+    rgb = numpy.stack([pixels >> 16 & 0xFF, pixels >> 8 & 0xFF, pixels & 0xFF], -1) / 255
+    depth = (1 - rgb.mean(-1)) if colour == pictures.BLACK else rgb[..., 0] - rgb[..., 1]
+    runs = set(picture.runs)
+    for row, column, side, _ in sorted(run for run in runs if run[3] == colour and
+                                       (run[0] - 1, *run[1:]) not in runs):
+        middle = [int((at + side / 2) * scale[axis]) for axis, at in enumerate((column, row))]
+        reach = [range(max(0, int(at * scale[axis]) - 1),
+                       min(pixels.shape[1 - axis], int((at + side) * scale[axis]) + 2))
+                 for axis, at in enumerate((column, row))]
+        lines = depth[middle[1], reach[0]], depth[reach[1], middle[0]]
+        yield ([line.sum() for line in lines],
+               max(int(((line > 0.1) & (line < 0.9)).sum()) for line in lines))
+
+
+@pytest.fixture
+def game_on_a_screen(page_address, oracle):
+    """Opens the game in a Chromium of its own, on a screen of the ratio given (of device pixels
+    to the page's), sized by emulation: a ratio that emulation gives is drawn at the screen's own
+    and scaled, as no screen shows it."""
+    @contextlib.contextmanager
+    def on(width, height, ratio):
+        browser = Chromium(ratio)
+        try:
+            browser.show(width, height, 0, False)
+            session = page.PageSession(browser, page_address, ratio)
+            yield Game(session, page.PageProgram(session), oracle, under_wine=False)
+            session.close()
+        finally:
+            browser.quit()
+    return on
+
+
+@pytest.mark.page
+@pytest.mark.parametrize('width, height, ratio', [
+    pytest.param(1366, 768, 1, id='a laptop at 100 %'),
+    pytest.param(1093, 614, 1.25, id='the laptop at 125 %'),
+    pytest.param(1280, 720, 1.5, id='a laptop at 150 %'),
+    pytest.param(393, 851, 2.625, id='a phone'),
+    pytest.param(1920, 1080, 2, id='a 4K monitor at 200 %'),
+    pytest.param(390, 700, 1, id='a narrow window')])
+def test_every_game_pixel_is_even_sharp_and_never_lost_on_the_screen(
+        row, game_on_a_screen, width, height, ratio):
+    """While the steered dot moves right (and the dots around it with it), each dot has the same
+    ink as every other, in every frame, within half a pixel of the screen's; where a game pixel
+    takes a pixel of the screen or more, each edge turns from white to black within one; and the
+    steered dot is seen, where its 2 x 2 pixels take less than one."""
+    with game_on_a_screen(width, height, ratio) as game:
+        game.start('400 300\nn\n12\n', 12)
+        game.press('Right')
+        black, red = [], []
+        for pixels, picture in frozen_frames(game, 3):
+            black += inks(pixels, picture, pictures.BLACK)
+            red += inks(pixels, picture, pictures.RED)
+        game.release('Right')
+        end_with_escape(game)
+    shown = pixels.shape[1] / 800
+    where = f'{pixels.shape[1]} x {pixels.shape[0]} pixels of the screen for 800 x 600'
+    assert len(black) == 36 and len(red) == 3, where
+    ink = [line for lines, _ in black for line in lines]
+    assert max(ink) - min(ink) <= 0.5, f'uneven dots: inks from {min(ink)} to {max(ink)}; {where}'
+    assert abs(numpy.mean(ink) - 7 * shown) <= 0.5, where
+    if shown >= 1:
+        assert max(blended for _, blended in black + red) <= 2, f'blurred edges; {where}'
+    assert min(line for lines, _ in red for line in lines) >= 0.3, \
+        f'the steered dot is lost; {where}'
 
 
 @pytest.mark.page

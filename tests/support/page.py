@@ -24,10 +24,10 @@ BUTTONS = {'KP_Add': '[+]', 'KP_Subtract': '[-]', 'KP_1': '[1]', 'KP_2': '[2]',
            'Prior': 'page up', 'Next': 'page down', 'Escape': 'escape'}
 ARROWS = {'Right': (1, 0), 'Left': (-1, 0), 'Up': (0, -1), 'Down': (0, 1)}
 
-# The canvas's pixels that are not white, as runs of one colour along a row: a whole picture
-# through WebDriver takes longer than twenty frames.
+# The game's pixels that are not white, as runs of one colour along a row, from the page's copy
+# of them at 800 x 600: a whole picture through WebDriver takes longer than twenty frames.
 CANVAS_RUNS = '''
-const canvas = document.getElementById('canvas');
+const canvas = Module.gameCanvas;
 const {width, height} = canvas;
 const data = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, width, height).data.buffer);
 const runs = [];
@@ -176,12 +176,16 @@ class PageSession:
         return pictures.Picture(canvas['width'], canvas['height'], map(tuple, canvas['runs']))
 
     def pixels(self, _window):
-        """The canvas as the screen shows it, in device pixels."""
+        """The canvas as the screen shows it, in the screen's pixels."""
         import io
 
         from PIL import Image
-        png = Image.open(io.BytesIO(self.browser.element_png('#canvas'))).convert('RGB')
-        return pictures.pixels_of(png.tobytes(), png.width, png.height, 3, (0, 1, 2))
+        screen = Image.open(io.BytesIO(self.browser.screen_png())).convert('RGB')
+        box = self.browser.run('''const box = document.getElementById('canvas')
+            .getBoundingClientRect();
+            return [box.left, box.top, box.right, box.bottom].map((at) => at * devicePixelRatio);''')
+        canvas = screen.crop(tuple(round(at) for at in box))
+        return pictures.pixels_of(canvas.tobytes(), canvas.width, canvas.height, 3, (0, 1, 2))
 
     def hold(self, key, down):
         """Returns once the page has had the key's event, so that the program's next look at its
@@ -266,3 +270,13 @@ class PagePad:
 
     def close(self):
         pass
+
+
+class PageProgram:
+    """The page as the program: started afresh in the session's browser, its answers typed."""
+
+    def __init__(self, session):
+        self.session = session
+
+    def start(self, _environment, input_text):
+        return self.session.start(input_text)
