@@ -28,8 +28,8 @@ from program import Program  # noqa: E402
 from servers import display_server, environment_with, web_server  # noqa: E402
 
 GROUPS = ('console', 'posix_console', 'end_of_input', 'start_and_end', 'keys', 'pad', 'hotplug',
-          'lost_display', 'close_request', 'sigterm', 'hidpi', 'touch', 'gnome', 'page',
-          'oracle')
+          'lost_display', 'close_request', 'sigterm', 'hidpi', 'fractional_scale', 'touch',
+          'gnome', 'page', 'oracle')
 # The touch screens a browser shows the page as: width, height and device pixels a pixel.
 DEVICES = {'phone': (390, 844, 3), 'tablet': (1024, 768, 2)}
 
@@ -234,7 +234,9 @@ def session(row, config, request):
         yield started
         started.close()
         return
-    scale = 2 if request.node.get_closest_marker('hidpi') else 1
+    fractional = request.node.get_closest_marker('fractional_scale')
+    scale = 2 if request.node.get_closest_marker('hidpi') else (
+        fractional.args[0] if fractional else 1)
     with display_server(row.session, scale) as display:
         started = (sessions.XSession(display) if row.session == 'x' else
                    sessions.WaylandSession(display, config['wayland_keyboard']))

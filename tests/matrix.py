@@ -51,12 +51,12 @@ chromium-pages   emscripten        chromium             page-file    page-itself
 # The cases of each row, as the groups they name (conftest.GROUPS): the console's, and the real
 # window's on every session; what holds only where POSIX signals are sent and the session's
 # server can be killed; the pad where it is faked, and where it comes and goes; at a screen's
-# scale of 2 where a session has one; the start and end, which the other releases run, and the
-# page from a web server; by touch, those that keys cover; the page itself.
+# scale of 2 where a session has one, and at 1.5 in Wayland; the start and end, which the other
+# releases run, and the page from a web server; by touch, those that keys cover; the page itself.
 CASES = {
     'desktop': 'console posix_console end_of_input start_and_end keys pad hotplug lost_display '
                'close_request sigterm oracle',
-    'wayland': 'start_and_end keys lost_display close_request sigterm hidpi',
+    'wayland': 'start_and_end keys lost_display close_request sigterm hidpi fractional_scale',
     'gnome': 'gnome',
     'wine': 'console end_of_input start_and_end keys',
     'installed': 'start_and_end sigterm',

@@ -5,6 +5,7 @@ installed from its package. Every picture read is exactly a frame of the program
 import signal
 import time
 
+import numpy
 import pytest
 
 import pictures
@@ -279,6 +280,26 @@ def test_at_scale_two_each_pixel_of_the_game_is_a_sharp_block_of_four(row, game)
     game.press('Escape')
     game.expect_end_with_status_zero()
     game.release('Escape')
+
+
+@pytest.mark.fractional_scale(1.5)
+def test_at_scale_one_and_a_half_each_pixel_of_the_game_stays_sharp(row, game):
+    """At a fractional scale the window keeps its 800 x 600 as the desktop counts it, 1200 x 900
+    of the output's pixels, and shows the game unblurred: only the game's colours, a 7-pixel dot
+    10 or 11 of the output's pixels wide as it stands (SDL scales the frame itself, nearest
+    neighbour) and the 2-pixel dot 3."""
+    game.start('100 200\nn\n12\n', 12)
+    pixels = game.session.pixels(game.window)
+    game.press('Escape')
+    game.expect_end_with_status_zero()
+    game.release('Escape')
+    assert pixels.shape == (900, 1200)
+    colours = set(numpy.unique(pixels).tolist())
+    assert colours <= {pictures.WHITE, pictures.BLACK, pictures.RED}, \
+        f'{len(colours - {pictures.WHITE, pictures.BLACK, pictures.RED})} blended colours'
+    for colour, widths in ((pictures.BLACK, {10, 11}), (pictures.RED, {3})):
+        shown = pictures.from_rgb(pixels)
+        assert {length for _, _, length, run in shown.runs if run == colour} == widths
 
 
 def back_up_the_queue(game):
