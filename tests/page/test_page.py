@@ -85,19 +85,16 @@ def test_fits_every_window_from_a_phone_to_a_4k_monitor_and_again_when_turned(
         end_with_escape(game)
 
 
-# Stops the canvas's drawing at the next frame's start, so that the screen and the page's copy of
-# the game's pixels both hold the frame before it, whole; FREEZE again later holds a later one.
+# Holds the canvas at the next frame's start, so that the screen and the page's copy of the
+# game's pixels both hold the frame before it, whole; run again, it holds a later one.
 FREEZE = '''
 const shown = document.getElementById('canvas').getContext('2d');
-if (!shown.frozen) {
-  const draw = shown.fillRect;
-  shown.fillRect = function(x, y, width, height) {
-    if (width === 800 && height === 600) this.frozen = this.freezing;
-    if (!this.frozen) draw.call(this, x, y, width, height);
-  };
-}
+const draw = shown.draw || (shown.draw = shown.fillRect);
 shown.frozen = false;
-shown.freezing = true;
+shown.fillRect = function(x, y, width, height) {
+  this.frozen ||= width === 800 && height === 600;
+  if (!this.frozen) draw.call(this, x, y, width, height);
+};
 '''
 
 

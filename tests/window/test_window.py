@@ -294,12 +294,11 @@ def test_at_scale_one_and_a_half_each_pixel_of_the_game_stays_sharp(row, game):
     game.expect_end_with_status_zero()
     game.release('Escape')
     assert pixels.shape == (900, 1200)
-    colours = set(numpy.unique(pixels).tolist())
-    assert colours <= {pictures.WHITE, pictures.BLACK, pictures.RED}, \
-        f'{len(colours - {pictures.WHITE, pictures.BLACK, pictures.RED})} blended colours'
-    for colour, widths in ((pictures.BLACK, {10, 11}), (pictures.RED, {3})):
-        shown = pictures.from_rgb(pixels)
-        assert {length for _, _, length, run in shown.runs if run == colour} == widths
+    shown = pictures.from_rgb(pixels)
+    # Every colour but white: a blended one fails the comparison too.
+    widths = {colour: {length for _, _, length, run in shown.runs if run == colour}
+              for colour in numpy.unique(pixels).tolist() if colour != pictures.WHITE}
+    assert widths == {pictures.BLACK: {10, 11}, pictures.RED: {3}}
 
 
 def back_up_the_queue(game):
