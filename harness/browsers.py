@@ -69,9 +69,7 @@ class Chromium(SeleniumBrowser):
     """Headless Chromium through its WebDriver, chromedriver, and its own DevTools commands."""
 
     def __init__(self, ratio=None):
-        """On a screen of `ratio` device pixels a pixel, where given: a ratio that emulation
-        gives, show() below, is drawn at the screen's and scaled, which blurs a picture drawn at
-        the device pixels it claims."""
+        """On a screen of `ratio` device pixels a pixel, where given."""
         options = webdriver.ChromeOptions()
         options.binary_location = '/usr/bin/chromium'
         for argument in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage',

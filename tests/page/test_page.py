@@ -127,24 +127,6 @@ def inks(pixels, picture, colour):
                max(int(((line > 0.1) & (line < 0.9)).sum()) for line in lines))
 
 
-@pytest.fixture
-def game_on_a_screen(page_address, oracle):
-    """Opens the game in a Chromium of its own, on a screen of the ratio given (of device pixels
-    to the page's), sized by emulation: a ratio that emulation gives is drawn at the screen's own
-    and scaled, as no screen shows it."""
-    @contextlib.contextmanager
-    def on(width, height, ratio):
-        browser = Chromium(ratio)
-        try:
-            browser.show(width, height, 0, False)
-            session = page.PageSession(browser, page_address, ratio)
-            yield Game(session, page.PageProgram(session), oracle, under_wine=False)
-            session.close()
-        finally:
-            browser.quit()
-    return on
-
-
 @pytest.mark.page
 @pytest.mark.parametrize('width, height, ratio', [
     pytest.param(1366, 768, 1, id='a laptop at 100 %'),
@@ -154,12 +136,17 @@ def game_on_a_screen(page_address, oracle):
     pytest.param(1920, 1080, 2, id='a 4K monitor at 200 %'),
     pytest.param(390, 700, 1, id='a narrow window')])
 def test_every_game_pixel_is_even_sharp_and_never_lost_on_the_screen(
-        row, game_on_a_screen, width, height, ratio):
-    """While the steered dot moves right (and the dots around it with it), each dot has the same
-    ink as every other, in every frame, within half a pixel of the screen's; where a game pixel
-    takes a pixel of the screen or more, each edge turns from white to black within one; and the
-    steered dot is seen, where its 2 x 2 pixels take less than one."""
-    with game_on_a_screen(width, height, ratio) as game:
+        row, page_address, oracle, width, height, ratio):
+    """While the steered dot moves right, and the dots around it with it, each dot has the same
+    ink as every other within half a pixel of the screen's; where a game pixel takes a pixel of
+    the screen or more, each edge turns from white to black within one; the steered dot is seen
+    where its 2 x 2 take less than one. In a Chromium of the ratio's own: one emulated there is
+    drawn at the screen's ratio and scaled, as no screen shows it."""
+    browser = Chromium(ratio)
+    try:
+        browser.show(width, height, 0, False)
+        session = page.PageSession(browser, page_address, ratio)
+        game = Game(session, page.PageProgram(session), oracle, under_wine=False)
         game.start('400 300\nn\n12\n', 12)
         game.press('Right')
         black, red = [], []
@@ -168,6 +155,8 @@ def test_every_game_pixel_is_even_sharp_and_never_lost_on_the_screen(
             red += inks(pixels, picture, pictures.RED)
         game.release('Right')
         end_with_escape(game)
+    finally:
+        browser.quit()
     shown = pixels.shape[1] / 800
     where = f'{pixels.shape[1]} x {pixels.shape[0]} pixels of the screen for 800 x 600'
     assert len(black) == 36 and len(red) == 3, where
