@@ -192,17 +192,19 @@ def test_the_dpad_and_the_stick_steer_one_pixel_each_frame_and_back_ends(row, ga
     game.expect_end_with_status_zero()
 
 
-def speed_shown(game):
-    """The speed, from the dot held to the right: the same pixels in every frame, counted over
-    two pairs of reads; None where it is not."""
+def speed_shown(game, arrow):
+    """The speed, from the dot held to the right or to the left: the same pixels in every frame,
+    counted over two pairs of reads; None where it is not. (Where reads are slow the dot goes far
+    between them: there and back, it stays clear of the edges, where a picture tells no frame.)"""
     moved = set()
+    sign = 1 if arrow == 'Right' else -1
 
     def step(earlier, later, frames):
-        moved.add((later.x - earlier.x) / frames)
+        moved.add(sign * (later.x - earlier.x) / frames)
         return True
-    game.press('Right')
+    game.press(arrow)
     game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, step)
-    game.release('Right')
+    game.release(arrow)
     game.read_after(game.exact_read(), 2)
     return moved.pop() if len(moved) == 1 else None
 
@@ -213,20 +215,21 @@ def test_a_pad_plugged_in_late_plays_pulled_out_lets_go_and_plugged_in_again_pla
     """Plugged in while the game runs, the pad plays from the frame after the system tells of
     it; pulled out while it holds Right and A (faster), it lets go of both: the dot stays, and
     the speed stays what it was; plugged in again, it plays again."""
-    game.start('300 300\nn\n1\n', 1)
+    # Low in the field, with room above for the pad to move the dot up at the end.
+    game.start('300 450\nn\n1\n', 1)
     pad.plug_in()
     pad.hold('dpad-right', True)
 
     def one_pixel_right(earlier, later, frames):
-        assert (later.x - earlier.x, later.y) == (frames, 300)
+        assert (later.x - earlier.x, later.y) == (frames, 450)
         return True
     assert game.pairs_of_reads(game.read_after(game.exact_read(), 2), 2, one_pixel_right) == 2
     pad.hold('a', True)
     pad.pull_out()
     stopped = game.read_after(game.exact_read(), 2)
     assert game.read_after(stopped, 3).x == stopped.x, 'the pad pulled out still holds Right'
-    speed = speed_shown(game)
-    assert speed is not None and speed == speed_shown(game) < 30, \
+    speed = speed_shown(game, 'Right')
+    assert speed is not None and speed == speed_shown(game, 'Left') < 30, \
         'the pad pulled out still holds A: the speed rises'
     pad.plug_in()
     pad.hold('stick-up', True)
