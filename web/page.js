@@ -425,12 +425,22 @@
   // the screen, and SDL's rectangles, all it draws, go into it scaled: an edge covers the screen's
   // pixel it crosses in part. So every dot keeps its ink wherever it stands, its edges turn from
   // white to black within a pixel of the screen, and below one pixel of the screen a game pixel
-  // is blended, never dropped; at a whole scale each game pixel is an equal block. A copy at
-  // 800 x 600 keeps the game's own pixels (Module.gameCanvas).
-  const gameCanvas = document.createElement('canvas');
-  gameCanvas.width = 800;
-  gameCanvas.height = 600;
-  const gamePixels = gameCanvas.getContext('2d');
+  // is blended, never dropped; at a whole scale each game pixel is an equal block.
+  // The rectangles of the frame so far, to draw again: at once where the canvas is sized anew, and
+  // at 800 x 600 where the game's own pixels are asked for (Module.gamePixels, for the tests).
+  const frame = [];
+
+  function gamePixels() {
+    const pixels = document.createElement('canvas');
+    pixels.width = 800;
+    pixels.height = 600;
+    const context = pixels.getContext('2d');
+    for (const [style, ...rectangle] of frame) {
+      context.fillStyle = style;
+      context.fillRect(...rectangle);
+    }
+    return pixels;
+  }
 
   // The screen's pixels along an axis that the span from `from` to `to` covers: runs of them,
   // each as its first pixel, how many, and how much of each the span covers. Drawn so, every
@@ -458,8 +468,6 @@
   function drawAtTheScreensPixels() {
     const shown = canvas.getContext('2d');
     const fillRect = shown.fillRect;
-    // The frame so far, to draw again at once where the canvas is sized anew.
-    const frame = [];
     const fill = (x, y, width, height) => {
       const across = canvas.width / 800;
       const down = canvas.height / 600;
@@ -477,8 +485,6 @@
         frame.length = 0;
       }
       frame.push([this.fillStyle, x, y, width, height]);
-      gamePixels.fillStyle = this.fillStyle;
-      gamePixels.fillRect(x, y, width, height);
       fill(x, y, width, height);
     };
     const resize = (width, height) => {
@@ -568,7 +574,7 @@
     stderr: writer('err'),
     readConsole,
     gameStarts,
-    gameCanvas,
+    gamePixels,
     // Whether the game may find a pad: it looks only then, at no cost to a page without one.
     padConnected: () => padsConnected > 0,
     onExit: ended,

@@ -27,7 +27,7 @@ ARROWS = {'Right': (1, 0), 'Left': (-1, 0), 'Up': (0, -1), 'Down': (0, 1)}
 # The game's pixels that are not white, as runs of one colour along a row, from the page's copy
 # of them at 800 x 600: a whole picture through WebDriver takes longer than twenty frames.
 CANVAS_RUNS = '''
-const canvas = Module.gameCanvas;
+const canvas = Module.gamePixels();
 const {width, height} = canvas;
 const data = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, width, height).data.buffer);
 const runs = [];
